@@ -1,0 +1,9 @@
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    (void)argc;
+    (void)argv;
+    std::puts("Varnley Backgammon");
+    return 0;
+}
