@@ -1,0 +1,473 @@
+#include "platform/files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <dirent.h>
+
+#include "platform/encoding.h"
+
+namespace platform {
+namespace {
+
+char Lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i]))
+            return false;
+    return true;
+}
+
+bool LessIgnoringCase(std::string_view a, std::string_view b)
+{
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char x = static_cast<unsigned char>(Lower(a[i]));
+        const unsigned char y = static_cast<unsigned char>(Lower(b[i]));
+        if (x != y)
+            return x < y;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b; // same letters: a stable order by exact bytes
+}
+
+bool Exists(const std::string& systemPath)
+{
+    struct stat st;
+    return !systemPath.empty() && ::lstat(systemPath.c_str(), &st) == 0;
+}
+
+// Entry names of a folder (UTF-8), sorted ignoring case; "." and ".." left out.
+std::vector<std::string> EntryNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return names;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return LessIgnoringCase(a, b); });
+    return names;
+}
+
+// Splits a program path into its folder part (program form) and its last component.
+void SplitLast(std::string_view path, std::string& folder, std::string& name)
+{
+    const size_t cut = path.find_last_of("\\/");
+    if (cut == std::string_view::npos) {
+        folder.clear();
+        name = std::string(path);
+    } else {
+        folder = std::string(path.substr(0, cut + 1));
+        name = std::string(path.substr(cut + 1));
+    }
+}
+
+bool IsRegularFile(const std::string& systemPath, struct stat& st)
+{
+    return !systemPath.empty() && ::stat(systemPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Copies the bytes of an open source into an open target.
+bool CopyBytes(int in, int out)
+{
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got == 0)
+            return true;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        ssize_t done = 0;
+        while (done < got) {
+            const ssize_t put = ::write(out, buffer + done, static_cast<size_t>(got - done));
+            if (put < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            done += put;
+        }
+    }
+}
+
+// Copies into a target opened with the given flags; the target is removed when the
+// copy fails after it was created.
+bool CopyInto(const std::string& from, const std::string& to, int flags)
+{
+    struct stat st;
+    if (!IsRegularFile(from, st) || to.empty())
+        return false;
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    const int out = ::open(to.c_str(), flags | O_WRONLY | O_CLOEXEC, 0666);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = CopyBytes(in, out);
+    ::close(in);
+    ok = (::fsync(out) == 0) && ok;
+    ok = (::close(out) == 0) && ok;
+    if (!ok)
+        ::unlink(to.c_str());
+    return ok;
+}
+
+// A temporary name beside the target, for writes that replace only when complete.
+std::string TemporaryBeside(const std::string& target)
+{
+    static unsigned counter = 0;
+    return target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
+bool IsRoot(const std::string& systemPath)
+{
+    return !systemPath.empty() && systemPath.find_first_not_of('/') == std::string::npos;
+}
+
+} // namespace
+
+bool IsAbsolutePath(std::string_view path)
+{
+    if (path.empty())
+        return false;
+    if (path[0] == '/')
+        return true;
+    if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\')
+        return true;
+    return path.size() >= 2 && path[1] == ':';
+}
+
+std::string SystemPath(std::string_view path)
+{
+    if (path.empty())
+        return {};
+    if (path.size() >= 2 && path[1] == ':')
+        return {};
+    std::string text = Cp1252ToUtf8(path);
+    std::replace(text.begin(), text.end(), '\\', '/');
+
+    // Walk the components; the first that does not exist as written is looked up.
+    std::string result;
+    size_t pos = 0;
+    if (text[0] == '/') {
+        result = "/";
+        pos = text.find_first_not_of('/');
+        if (pos == std::string::npos)
+            return result;
+    }
+    bool lookingUp = true; // once a folder is missing, nothing below it can be found
+    while (pos < text.size()) {
+        size_t end = text.find('/', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string component = text.substr(pos, end - pos);
+        pos = text.find_first_not_of('/', end);
+        if (pos == std::string::npos)
+            pos = text.size();
+        if (component.empty())
+            continue;
+        const bool trailing = end < text.size() && pos == text.size();
+
+        std::string candidate = result + component;
+        if (lookingUp && component != "." && component != ".." && !Exists(candidate)) {
+            lookingUp = false;
+            for (const std::string& name : EntryNames(result)) {
+                if (EqualIgnoringCase(name, component)) {
+                    candidate = result + name;
+                    lookingUp = true;
+                    break;
+                }
+            }
+        }
+        result = candidate;
+        if (pos < text.size() || trailing)
+            result += '/';
+    }
+    return result;
+}
+
+std::string ProgramFormOf(std::string_view systemPath)
+{
+    const std::string text = Utf8ToCp1252(systemPath);
+    if (Cp1252ToUtf8(text) != systemPath)
+        return {};
+    return text;
+}
+
+std::string ProgramDirectory()
+{
+    std::string exe;
+    char buffer[PATH_MAX + 1];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, PATH_MAX);
+    if (n > 0)
+        exe.assign(buffer, static_cast<size_t>(n));
+    const size_t cut = exe.rfind('/');
+    if (cut == std::string::npos)
+        return CurrentDirectory();
+    return ProgramFormOf(cut == 0 ? std::string("/") : exe.substr(0, cut));
+}
+
+std::string CurrentDirectory()
+{
+    std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
+    return cwd ? ProgramFormOf(cwd.get()) : std::string();
+}
+
+bool SetCurrentDirectory(std::string_view path)
+{
+    const std::string p = SystemPath(path);
+    return !p.empty() && ::chdir(p.c_str()) == 0;
+}
+
+bool FileExists(std::string_view path)
+{
+    struct stat st;
+    const std::string p = SystemPath(path);
+    return !p.empty() && ::stat(p.c_str(), &st) == 0;
+}
+
+bool IsFolder(std::string_view path)
+{
+    struct stat st;
+    const std::string p = SystemPath(path);
+    return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsReadableFolder(std::string_view path)
+{
+    const std::string p = SystemPath(path);
+    if (p.empty())
+        return false;
+    DIR* dir = ::opendir(p.c_str());
+    if (dir == nullptr)
+        return false;
+    ::closedir(dir);
+    return true;
+}
+
+int64_t FileSize(std::string_view path)
+{
+    struct stat st;
+    if (!IsRegularFile(SystemPath(path), st))
+        return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+std::FILE* OpenFile(std::string_view path, const char* mode)
+{
+    const std::string p = SystemPath(path);
+    if (p.empty() || mode == nullptr)
+        return nullptr;
+    return std::fopen(p.c_str(), mode);
+}
+
+bool ReadFile(std::string_view path, std::string& bytes)
+{
+    bytes.clear();
+    std::FILE* f = OpenFile(path, "rb");
+    if (f == nullptr)
+        return false;
+    char buffer[64 * 1024];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.append(buffer, got);
+    const bool ok = std::ferror(f) == 0;
+    std::fclose(f);
+    return ok;
+}
+
+bool WriteFileReplacing(std::string_view path, std::string_view bytes)
+{
+    const std::string target = SystemPath(path);
+    if (target.empty() || target.back() == '/')
+        return false;
+    const std::string temp = TemporaryBeside(target);
+    const int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        ok = put > 0;
+        if (ok)
+            done += static_cast<size_t>(put);
+    }
+    ok = (::fsync(fd) == 0) && ok;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok;
+}
+
+bool MatchesPattern(std::string_view name, std::string_view pattern)
+{
+    if (pattern == "*.*" || pattern == "*")
+        return true;
+    // Iterative wildcard match with one backtrack point.
+    size_t n = 0, p = 0, star = std::string_view::npos, mark = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            mark = n;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            n = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    // "name.*" also matches a name without an extension, as on Windows.
+    if (p + 2 == pattern.size() && pattern[p] == '.' && pattern[p + 1] == '*')
+        return true;
+    return p == pattern.size();
+}
+
+std::vector<FolderEntry> ListFolder(std::string_view pattern)
+{
+    std::string folder, mask;
+    SplitLast(pattern, folder, mask);
+    if (mask.empty())
+        mask = "*.*";
+    std::vector<FolderEntry> entries;
+    const std::string systemFolder = folder.empty() ? std::string("./") : SystemPath(folder);
+    if (systemFolder.empty())
+        return entries;
+    DIR* dir = ::opendir(systemFolder.c_str());
+    if (dir == nullptr)
+        return entries;
+    const std::string base = systemFolder.back() == '/' ? systemFolder : systemFolder + "/";
+    while (const dirent* e = ::readdir(dir)) {
+        FolderEntry entry;
+        entry.name = ProgramFormOf(e->d_name);
+        if (entry.name.empty() || !MatchesPattern(entry.name, mask))
+            continue;
+        entry.isHidden = entry.name[0] == '.';
+        struct stat st;
+        if (::stat((base + e->d_name).c_str(), &st) == 0) {
+            entry.isFolder = S_ISDIR(st.st_mode);
+            entry.size = entry.isFolder ? 0 : static_cast<int64_t>(st.st_size);
+        }
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return LessIgnoringCase(a.name, b.name); });
+    return entries;
+}
+
+bool CopyFile(std::string_view from, std::string_view to, bool replace)
+{
+    const std::string source = SystemPath(from);
+    const std::string target = SystemPath(to);
+    if (source.empty() || target.empty())
+        return false;
+    if (!replace)
+        return CopyInto(source, target, O_CREAT | O_EXCL);
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return false;
+    const std::string temp = TemporaryBeside(target);
+    if (!CopyInto(source, temp, O_CREAT | O_EXCL))
+        return false;
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool MoveFile(std::string_view from, std::string_view to, bool replace)
+{
+    const std::string source = SystemPath(from);
+    const std::string target = SystemPath(to);
+    if (source.empty() || target.empty() || !Exists(source))
+        return false;
+    if (replace) {
+        if (::rename(source.c_str(), target.c_str()) == 0)
+            return true;
+        if (errno != EXDEV)
+            return false;
+        // Across file systems: a complete copy first, then the source goes.
+        if (!CopyFile(from, to, true))
+            return false;
+        return ::unlink(source.c_str()) == 0;
+    }
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
+        // No no-replace rename here: a hard link cannot replace either.
+        if (::link(source.c_str(), target.c_str()) != 0)
+            return false;
+        ::unlink(source.c_str());
+        return true;
+    }
+    if (errno != EXDEV)
+        return false;
+    if (!CopyInto(source, target, O_CREAT | O_EXCL))
+        return false;
+    return ::unlink(source.c_str()) == 0;
+}
+
+bool DeleteFile(std::string_view path)
+{
+    const std::string p = SystemPath(path);
+    struct stat st;
+    if (p.empty() || ::lstat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    // Windows refuses to delete a read-only file.
+    if (S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return false;
+    return ::unlink(p.c_str()) == 0;
+}
+
+bool MakeFolder(std::string_view path)
+{
+    const std::string p = SystemPath(path);
+    return !p.empty() && ::mkdir(p.c_str(), 0777) == 0;
+}
+
+bool RemoveFolder(std::string_view path)
+{
+    const std::string p = SystemPath(path);
+    if (p.empty() || IsRoot(p) || p == "." || p == "./")
+        return false;
+    return ::rmdir(p.c_str()) == 0;
+}
+
+} // namespace platform
