@@ -1,0 +1,49 @@
+#include "platform/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+TEST(WebAddressUrl, PrefixesAndRefuses)
+{
+    const struct
+    {
+        const char* address;
+        std::optional<std::string> url;
+    } cases[] = {
+        {"www.example.com/bg", "http://www.example.com/bg"},
+        {"WWW2.example.com", "http://www2.example.com"},
+        {"http://example.com/a?b=c", "http://example.com/a?b=c"},
+        {"HTTPS://example.com", "https://example.com"},
+        {"mailto:ann@example.com", "mailto:ann@example.com"},
+        {"http://example.com/caf\xE9", "http://example.com/caf%C3%A9"},
+        {"http://example.com/a b", std::nullopt},  // a blank
+        {"http://example.com/\x01", std::nullopt}, // a control character
+        {"http://example.com/\n;rm", std::nullopt},
+        {"file:///etc/passwd", std::nullopt}, // not a web or mail address
+        {"javascript:alert(1)", std::nullopt},
+        {"help\\index.htm", std::nullopt},
+        {"http://", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::WebAddressUrl(c.address), c.url) << c.address;
+}
+
+TEST(OpenWebAddress, HandsTheUrlToTheDesktopOnce)
+{
+    std::vector<std::string> opened;
+    platform::SetOpenUrlHook([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    EXPECT_TRUE(platform::OpenWebAddress("www.example.com"));
+    EXPECT_FALSE(platform::OpenWebAddress("www.example.com; reboot"));
+    platform::SetOpenUrlHook(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string>{"http://www.example.com"}));
+}
+
+} // namespace
