@@ -4,27 +4,16 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "platform/qt/window_qt.h"
+
 namespace platform {
-namespace {
-
-WidgetOfWindow& Resolver()
-{
-    static WidgetOfWindow resolver = nullptr;
-    return resolver;
-}
-
-} // namespace
-
-void SetWidgetOfWindow(WidgetOfWindow resolver)
-{
-    Resolver() = resolver;
-}
 
 QWidget* DialogParentOf(const Window* window)
 {
-    if (window == nullptr || Resolver() == nullptr)
+    if (window == nullptr)
         return nullptr;
-    return Resolver()(window);
+    QWidget* widget = qt::WidgetOf(*window);
+    return widget ? widget->window() : nullptr;
 }
 
 void CentreOnScreen(QWidget& widget)

@@ -6,10 +6,8 @@ namespace platform {
 
 class Window;
 
-// The widget of a window, for the boxes and file dialogs opened over it. The window
-// layer installs the resolver; without it, or for no window, the dialogs have no owner.
-using WidgetOfWindow = QWidget* (*)(const Window*);
-void SetWidgetOfWindow(WidgetOfWindow resolver);
+// The widget that owns a box or file dialog opened over a window; null (no owner)
+// for no window or one without a widget.
 QWidget* DialogParentOf(const Window* window);
 
 // Centres a top-level widget on the screen it will show on, keeping its size.
