@@ -577,6 +577,7 @@ std::unique_ptr<IDF::Chunk> IDF::Chunk::Read(InputStream& stream, int depth, int
 {
     std::unique_ptr<Chunk> chunk(new Chunk());
     endOfList = false;
+    chunk->partial = true;
     chunk->bad = stream.AtEnd();
     if (chunk->bad)
         return chunk;
@@ -668,6 +669,7 @@ std::unique_ptr<IDF::Chunk> IDF::Chunk::Read(InputStream& stream, int depth, int
         chunk->bad = true;
         return chunk;
     }
+    chunk->partial = false;
 
     int64_t sum = 0;
     const char* next = stream.GetToken();
@@ -687,10 +689,13 @@ std::unique_ptr<IDF::Chunk> IDF::Chunk::Read(InputStream& stream, int depth, int
                 stream.PutBack(closing);
                 break;
             }
+            // A damaged child makes its parent bad. It stays in the tree, marked, when
+            // its own value was read whole; a half-read chunk is dropped.
             const bool childBad = child->bad;
             if (!childBad)
                 sum += int64_t(child->TotalSize());
-            chunk->Add(std::move(child));
+            if (!child->partial)
+                chunk->Add(std::move(child));
             if (childBad) {
                 chunk->bad = true;
                 break;

@@ -139,6 +139,7 @@ public:
 
         std::string name;
         bool bad = false;
+        bool partial = false; // reading failed before its own value was complete
         uint32_t length = 0;
         std::vector<unsigned char> data;
         int32_t type = 0;
