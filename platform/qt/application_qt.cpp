@@ -1,0 +1,438 @@
+#include <algorithm>
+#include <map>
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+#include "platform/application.h"
+#include "platform/clock.h"
+#include "platform/qt/loop_qt.h"
+#include "platform/qt/window_qt.h"
+#include "platform/window.h"
+
+namespace platform {
+
+namespace {
+
+const QEvent::Type kClosureEvent = QEvent::Type(QEvent::User + 0x2A1);
+
+class ClosureEvent : public QEvent
+{
+public:
+    explicit ClosureEvent(std::function<void()> closure) : QEvent(kClosureEvent), closure(std::move(closure))
+    {}
+    std::function<void()> closure;
+};
+
+// Receives posted closures; Qt keeps posting order per receiver.
+class Poster : public QObject
+{
+public:
+    int pending = 0;
+
+protected:
+    void customEvent(QEvent* event) override
+    {
+        if (event->type() != kClosureEvent)
+            return;
+        --pending;
+        auto* e = static_cast<ClosureEvent*>(event);
+        auto closure = std::move(e->closure);
+        if (closure) {
+            qt::DispatchScope scope;
+            closure();
+        }
+    }
+};
+
+struct TimerEntry
+{
+    Window* window = nullptr;
+    unsigned id = 0;
+    uint32_t interval = 0;
+    uint32_t due = 0;
+};
+
+struct LoopState
+{
+    std::vector<Window*> windows;
+    int dispatchDepth = 0;
+    int presentDepth = 0;
+    std::unique_ptr<Poster> poster;
+    std::vector<TimerEntry> timers;
+    std::unique_ptr<QTimer> heartbeat;
+    bool quitRequested = false;
+    int exitCode = 0;
+    int runDepth = 0;
+    Application* current = nullptr;
+    Size screenOverride;
+};
+
+LoopState& State()
+{
+    static LoopState state;
+    return state;
+}
+
+Poster& ThePoster()
+{
+    LoopState& s = State();
+    if (!s.poster)
+        s.poster = std::make_unique<Poster>();
+    return *s.poster;
+}
+
+bool IsDue(const TimerEntry& t, uint32_t now)
+{
+    return int32_t(now - t.due) >= 0;
+}
+
+void ScheduleHeartbeat()
+{
+    LoopState& s = State();
+    if (QCoreApplication::instance() == nullptr)
+        return;
+    if (s.timers.empty()) {
+        if (s.heartbeat)
+            s.heartbeat->stop();
+        return;
+    }
+    if (!s.heartbeat) {
+        s.heartbeat = std::make_unique<QTimer>();
+        s.heartbeat->setSingleShot(true);
+        QObject::connect(s.heartbeat.get(), &QTimer::timeout, [] {
+            qt::DeliverDueTimers();
+            ScheduleHeartbeat();
+        });
+    }
+    int wait = 10; // the virtual clock moves by itself only through the program's waits
+    if (!IsVirtualClock()) {
+        const uint32_t now = TickCount();
+        int64_t soonest = 1000;
+        for (const TimerEntry& t : s.timers)
+            soonest = std::min<int64_t>(soonest, std::max<int64_t>(0, int32_t(t.due - now)));
+        wait = int(soonest);
+    }
+    s.heartbeat->start(wait);
+}
+
+} // namespace
+
+namespace qt {
+
+void RegisterWindow(Window* window)
+{
+    State().windows.push_back(window);
+}
+
+void UnregisterWindow(Window* window)
+{
+    auto& w = State().windows;
+    w.erase(std::remove(w.begin(), w.end(), window), w.end());
+}
+
+const std::vector<Window*>& AllWindows()
+{
+    return State().windows;
+}
+
+int DispatchDepth()
+{
+    return State().dispatchDepth;
+}
+DispatchScope::DispatchScope()
+{
+    ++State().dispatchDepth;
+}
+DispatchScope::~DispatchScope()
+{
+    --State().dispatchDepth;
+}
+
+int PresentDepth()
+{
+    return State().presentDepth;
+}
+PresentScope::PresentScope()
+{
+    ++State().presentDepth;
+}
+PresentScope::~PresentScope()
+{
+    --State().presentDepth;
+}
+
+void PostClosure(std::function<void()> closure)
+{
+    Poster& poster = ThePoster();
+    ++poster.pending;
+    QCoreApplication::postEvent(&poster, new ClosureEvent(std::move(closure)));
+}
+
+int PendingPosts()
+{
+    return State().poster ? State().poster->pending : 0;
+}
+
+bool StartTimer(Window* window, unsigned id, uint32_t intervalMs)
+{
+    LoopState& s = State();
+    const uint32_t due = TickCount() + intervalMs;
+    for (TimerEntry& t : s.timers)
+        if (t.window == window && t.id == id) {
+            t.interval = intervalMs;
+            t.due = due; // re-armed; a waiting tick is dropped
+            ScheduleHeartbeat();
+            return true;
+        }
+    s.timers.push_back(TimerEntry{window, id, intervalMs, due});
+    ScheduleHeartbeat();
+    return true;
+}
+
+bool StopTimer(Window* window, unsigned id)
+{
+    auto& timers = State().timers;
+    const auto it = std::find_if(timers.begin(), timers.end(),
+                                 [&](const TimerEntry& t) { return t.window == window && t.id == id; });
+    if (it == timers.end())
+        return false;
+    timers.erase(it);
+    ScheduleHeartbeat();
+    return true;
+}
+
+void DropTimers(Window* window)
+{
+    auto& timers = State().timers;
+    timers.erase(
+        std::remove_if(timers.begin(), timers.end(), [&](const TimerEntry& t) { return t.window == window; }),
+        timers.end());
+}
+
+bool AnyTimerDue()
+{
+    const uint32_t now = TickCount();
+    for (const TimerEntry& t : State().timers)
+        if (IsDue(t, now))
+            return true;
+    return false;
+}
+
+void DeliverDueTimers()
+{
+    LoopState& s = State();
+    const uint32_t now = TickCount();
+    std::vector<std::pair<Window*, unsigned>> due;
+    for (const TimerEntry& t : s.timers)
+        if (IsDue(t, now))
+            due.emplace_back(t.window, t.id);
+    for (const auto& [window, id] : due) {
+        // A handler before may have killed or re-armed this one.
+        const auto it = std::find_if(s.timers.begin(), s.timers.end(),
+                                     [&](const TimerEntry& t) { return t.window == window && t.id == id; });
+        if (it == s.timers.end() || !IsDue(*it, now))
+            continue;
+        it->due = now + std::max<uint32_t>(it->interval, 1);
+        DispatchScope scope;
+        window->SendMessage(msg::Timer, id, 0);
+    }
+}
+
+void PaintInvalidWindows()
+{
+    // A paint handler may make or destroy windows: work on a copy, check membership.
+    const std::vector<Window*> windows = State().windows;
+    for (Window* w : windows) {
+        const auto& live = State().windows;
+        if (std::find(live.begin(), live.end(), w) == live.end())
+            continue;
+        if (w->HasInvalidArea() && w->IsVisible())
+            w->UpdateWindow();
+    }
+}
+
+bool AnyInvalidVisibleWindow()
+{
+    for (Window* w : State().windows)
+        if (w->HasInvalidArea() && w->IsVisible())
+            return true;
+    return false;
+}
+
+} // namespace qt
+
+// ---------------------------------------------------------------- Application
+
+struct Application::Toolkit
+{
+    std::unique_ptr<QApplication> app;
+};
+
+namespace {
+int defaultArgc = 1;
+char defaultName[] = "varnley";
+char* defaultArgv[] = {defaultName, nullptr};
+} // namespace
+
+Application::Application(int& argc, char** argv, std::string name) : name_(std::move(name))
+{
+    Init(&argc, argv);
+}
+
+Application::Application(std::string name) : name_(std::move(name))
+{
+    Init(nullptr, nullptr);
+}
+
+void Application::Init(int* argc, char** argv)
+{
+    toolkit_ = std::make_unique<Toolkit>();
+    if (QCoreApplication::instance() == nullptr) {
+        if (argc == nullptr) {
+            argc = &defaultArgc;
+            argv = defaultArgv;
+        }
+        toolkit_->app = std::make_unique<QApplication>(*argc, argv);
+    }
+    // The main window's destruction ends the loop, not the last visible window.
+    QApplication::setQuitOnLastWindowClosed(false);
+    LoopState& s = State();
+    s.current = this;
+    s.quitRequested = false;
+    s.exitCode = 0;
+}
+
+Application::~Application()
+{
+    mainWindow_.reset();
+    LoopState& s = State();
+    if (s.current == this)
+        s.current = nullptr;
+    if (toolkit_->app) {
+        s.heartbeat.reset();
+        s.poster.reset();
+    }
+}
+
+Application* Application::Current()
+{
+    return State().current;
+}
+
+int Application::Run()
+{
+    InitMainWindow();
+    LoopState& s = State();
+    if (mainWindow_) {
+        if (!mainWindow_->IsCreated() && !mainWindow_->Create())
+            return 1;
+        mainWindow_->Show(showCommand_);
+    }
+    if (s.quitRequested)
+        return s.exitCode;
+    ++s.runDepth;
+    const int result = QApplication::exec();
+    --s.runDepth;
+    return s.quitRequested ? s.exitCode : result;
+}
+
+void Application::SetMainWindow(std::unique_ptr<Window> window)
+{
+    mainWindow_ = std::move(window);
+}
+
+std::unique_ptr<Window> Application::ReleaseMainWindow()
+{
+    return std::move(mainWindow_);
+}
+
+bool Application::EvCommand(int, int, Window*)
+{
+    return false;
+}
+
+bool Application::HasCommand(int) const
+{
+    return false;
+}
+
+void Application::PumpWaitingMessages()
+{
+    if (QCoreApplication::instance() == nullptr)
+        return;
+    // Bounded, so that a handler that posts again every time cannot hold the pump.
+    for (int round = 0; round < 100; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        qt::PaintInvalidWindows();
+        qt::DeliverDueTimers();
+        if (qt::PendingPosts() == 0 && !qt::AnyInvalidVisibleWindow() && !qt::AnyTimerDue())
+            break;
+    }
+}
+
+void Application::Quit(int exitCode)
+{
+    LoopState& s = State();
+    s.quitRequested = true;
+    s.exitCode = exitCode;
+    // Ends the loop once control is back there; a pump on the way does not consume it.
+    if (s.runDepth > 0)
+        QCoreApplication::exit(exitCode);
+}
+
+bool Application::QuitRequested()
+{
+    return State().quitRequested;
+}
+
+void Application::Post(std::function<void()> closure)
+{
+    qt::PostClosure(std::move(closure));
+}
+
+void Application::FlushScreen()
+{
+    if (QCoreApplication::instance() == nullptr)
+        return;
+    // Native widgets changed by the program (status texts) show now; our windows'
+    // surfaces are shown as they are, without running paint handlers.
+    qt::PresentScope scope;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+void Application::BusySleep(uint32_t ms)
+{
+    FlushScreen();
+    SleepMs(ms);
+}
+
+void Application::SetOutOfMemoryHandler(std::new_handler handler)
+{
+    std::set_new_handler(handler);
+}
+
+// ---------------------------------------------------------------- screen
+
+Size GetScreenSize()
+{
+    const LoopState& s = State();
+    if (s.screenOverride.cx > 0 && s.screenOverride.cy > 0)
+        return s.screenOverride;
+    if (QGuiApplication::instance() != nullptr)
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            return Size(screen->geometry().width(), screen->geometry().height());
+    return Size(1024, 768);
+}
+
+void SetScreenSizeForTest(Size size)
+{
+    State().screenOverride = size;
+}
+
+} // namespace platform

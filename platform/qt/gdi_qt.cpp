@@ -1,0 +1,235 @@
+#include "platform/qt/gdi_qt.h"
+
+#include <climits>
+#include <map>
+#include <tuple>
+
+#include "platform/encoding.h"
+
+namespace platform {
+
+namespace qt {
+QString ToQString(std::string_view text)
+{
+    return QString::fromStdString(Cp1252ToUtf8(text));
+}
+} // namespace qt
+
+Color GetSysColor(SysColor which)
+{
+    // The classic desktop scheme.
+    switch (which) {
+    case SysColor::BtnFace:
+        return Color(192, 192, 192);
+    case SysColor::BtnShadow:
+        return Color(128, 128, 128);
+    case SysColor::BtnHighlight:
+        return Color(255, 255, 255);
+    case SysColor::BtnText:
+        return Color(0, 0, 0);
+    case SysColor::Window:
+        return Color(255, 255, 255);
+    case SysColor::WindowText:
+        return Color(0, 0, 0);
+    }
+    return Color::Black;
+}
+
+namespace {
+
+std::string AsciiLower(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return out;
+}
+
+// A positive LOGFONT height is the cell height: find the pixel size whose line height
+// matches it. Remembered per family and style, since the search makes fonts.
+int PixelSizeForCellHeight(const QFont& base, int cellHeight)
+{
+    using Key = std::tuple<QString, int, int, bool>;
+    static std::map<Key, int> cache;
+    const Key key(base.family(), base.weight(), cellHeight, base.italic());
+    if (const auto it = cache.find(key); it != cache.end())
+        return it->second;
+    int best = std::max(1, cellHeight * 87 / 100);
+    int bestDiff = INT_MAX;
+    for (int size = std::max(1, cellHeight * 70 / 100); size <= cellHeight + 1; ++size) {
+        QFont f = base;
+        f.setPixelSize(size);
+        const int h = QFontMetrics(f).height();
+        const int diff = h > cellHeight ? (h - cellHeight) * 2 + 1 : cellHeight - h;
+        if (diff < bestDiff) {
+            bestDiff = diff;
+            best = size;
+        }
+    }
+    cache.emplace(key, best);
+    return best;
+}
+
+std::shared_ptr<const Font::Impl> MakeFont(std::string_view face, int height, int width, int weight,
+                                           bool italic, bool underline, bool strikeOut, uint8_t charSet,
+                                           int points)
+{
+    auto impl = std::make_shared<Font::Impl>();
+    impl->face = std::string(face);
+    impl->height = height;
+    impl->width = width;
+    impl->weight = weight;
+    impl->italic = italic;
+    impl->underline = underline;
+    impl->strikeOut = strikeOut;
+    impl->charSet = charSet;
+
+    QFont f(QString::fromStdString(MapFontFace(face)));
+    const bool faceBold = AsciiLower(face).find("bold") != std::string::npos;
+    f.setWeight(weight >= 600 || faceBold ? QFont::Bold : QFont::Normal);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    f.setStrikeOut(strikeOut);
+    f.setKerning(false);
+    f.setHintingPreference(QFont::PreferFullHinting);
+    if (points > 0)
+        f.setPixelSize(std::max(1, points * 96 / 72));
+    else if (height < 0)
+        f.setPixelSize(-height);
+    else if (height > 0)
+        f.setPixelSize(PixelSizeForCellHeight(f, height));
+    else
+        f.setPixelSize(PixelSizeForCellHeight(f, 16));
+    if (width > 0) {
+        const int natural = QFontMetrics(f).averageCharWidth();
+        if (natural > 0)
+            f.setStretch(std::clamp(width * 100 / natural, 1, 4000));
+    }
+    impl->font = f;
+    impl->metrics = QFontMetrics(f);
+    return impl;
+}
+
+} // namespace
+
+std::string MapFontFace(std::string_view face)
+{
+    const std::string f = AsciiLower(face);
+    if (f.rfind("times", 0) == 0 || f == "serif" || f == "ms serif" || f == "liberation serif")
+        return "Liberation Serif";
+    if (f.rfind("courier", 0) == 0 || f == "monospace" || f == "fixedsys" || f == "liberation mono" ||
+        f == "lucida console")
+        return "Liberation Mono";
+    return "Liberation Sans";
+}
+
+Font::Font() : impl_(MakeFont("MS Sans Serif", 16, 0, kNormal, false, false, false, kDefaultCharset, 0)) {}
+
+Font::Font(std::string_view face, int height, int width, int weight, bool italic, bool underline,
+           bool strikeOut, uint8_t charSet)
+    : impl_(MakeFont(face, height, width, weight, italic, underline, strikeOut, charSet, 0))
+{}
+
+Font Font::FromPoints(std::string_view face, int points, int weight)
+{
+    Font font;
+    font.impl_ = MakeFont(face, -(points * 96 / 72), 0, weight, false, false, false, kDefaultCharset, points);
+    return font;
+}
+
+Font::~Font() = default;
+Font::Font(const Font&) = default;
+Font& Font::operator=(const Font&) = default;
+
+const std::string& Font::Face() const
+{
+    return impl_->face;
+}
+int Font::Height() const
+{
+    return impl_->height;
+}
+int Font::Width() const
+{
+    return impl_->width;
+}
+int Font::Weight() const
+{
+    return impl_->weight;
+}
+bool Font::Italic() const
+{
+    return impl_->italic;
+}
+bool Font::Underline() const
+{
+    return impl_->underline;
+}
+bool Font::StrikeOut() const
+{
+    return impl_->strikeOut;
+}
+uint8_t Font::CharSet() const
+{
+    return impl_->charSet;
+}
+std::string Font::MappedFamily() const
+{
+    return impl_->font.family().toStdString();
+}
+
+TextMetrics Font::GetTextMetrics() const
+{
+    const QFontMetrics& fm = impl_->metrics;
+    TextMetrics tm;
+    tm.height = fm.height();
+    tm.ascent = fm.ascent();
+    tm.descent = fm.descent();
+    tm.internalLeading = std::max(0, fm.height() - impl_->font.pixelSize());
+    tm.externalLeading = std::max(0, fm.leading());
+    tm.aveCharWidth = fm.averageCharWidth();
+    tm.maxCharWidth = fm.maxWidth();
+    return tm;
+}
+
+Size Font::GetTextExtent(std::string_view text) const
+{
+    const QFontMetrics& fm = impl_->metrics;
+    return Size(text.empty() ? 0 : fm.horizontalAdvance(qt::ToQString(text)), fm.height());
+}
+
+Palette Palette::Default()
+{
+    // The stock palette: the 20 static colours of the original desktop.
+    static const std::vector<Color> entries = {
+        Color(0, 0, 0),       Color(128, 0, 0),     Color(0, 128, 0),     Color(128, 128, 0),
+        Color(0, 0, 128),     Color(128, 0, 128),   Color(0, 128, 128),   Color(192, 192, 192),
+        Color(192, 220, 192), Color(166, 202, 240), Color(255, 251, 240), Color(160, 160, 164),
+        Color(128, 128, 128), Color(255, 0, 0),     Color(0, 255, 0),     Color(255, 255, 0),
+        Color(0, 0, 255),     Color(255, 0, 255),   Color(0, 255, 255),   Color(255, 255, 255),
+    };
+    Palette p(entries);
+    p.isDefault_ = true;
+    return p;
+}
+
+int Palette::NearestIndex(Color color) const
+{
+    int best = -1;
+    long bestDistance = LONG_MAX;
+    for (int i = 0; i < Count(); ++i) {
+        const Color e = entries_[size_t(i)];
+        const long dr = e.Red() - color.Red();
+        const long dg = e.Green() - color.Green();
+        const long db = e.Blue() - color.Blue();
+        const long d = dr * dr + dg * dg + db * db;
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+} // namespace platform

@@ -1,0 +1,277 @@
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+
+#include "platform/encoding.h"
+#include "platform/image.h"
+#include "platform/qt/bitmap_qt.h"
+
+namespace platform {
+
+namespace {
+
+std::atomic<bool> imageLibraryAvailable{true};
+
+// Files larger than this are not pictures the program shows.
+constexpr std::streamoff kMaxFileBytes = std::streamoff(1) << 28;
+
+char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+Palette PaletteOf(const QImage& image)
+{
+    const QList<QRgb> table = image.colorTable();
+    if (table.isEmpty())
+        return Palette();
+    std::vector<Color> entries;
+    entries.reserve(size_t(table.size()));
+    for (const QRgb c : table)
+        entries.emplace_back(qRed(c), qGreen(c), qBlue(c));
+    return Palette(std::move(entries));
+}
+
+std::optional<Picture> FromQImage(const QImage& image, Palette palette)
+{
+    if (image.isNull() || image.width() > kMaxPictureSide || image.height() > kMaxPictureSide)
+        return std::nullopt;
+    QImage flat;
+    if (image.hasAlphaChannel()) {
+        // Transparent parts become black, the colour the masks leave out.
+        flat = QImage(image.size(), QImage::Format_RGB32);
+        flat.fill(0xFF000000u);
+        QPainter p(&flat);
+        p.drawImage(0, 0, image);
+    } else {
+        flat = image.convertToFormat(QImage::Format_RGB32);
+    }
+    try {
+        Picture picture{qt::BitmapFromImage(flat), std::move(palette)};
+        return picture;
+    } catch (const GdiError&) {
+        return std::nullopt;
+    }
+}
+
+uint16_t Le16(const uint8_t* p)
+{
+    return uint16_t(p[0] | (p[1] << 8));
+}
+
+std::optional<Picture> Fail(std::string* error, const char* why)
+{
+    if (error != nullptr)
+        *error = why;
+    return std::nullopt;
+}
+
+} // namespace
+
+ImageKind ImageKindFromPath(std::string_view path)
+{
+    if (path.size() < 3)
+        return ImageKind::Unknown;
+    std::string ext(path.substr(path.size() - 3));
+    for (char& c : ext)
+        c = AsciiLower(c);
+    if (ext == "bmp")
+        return ImageKind::Bmp;
+    if (ext == "gif")
+        return ImageKind::Gif;
+    if (ext == "jpg" || ext == "jif")
+        return ImageKind::Jpeg;
+    if (ext == "pcx")
+        return ImageKind::Pcx;
+    if (ext == "png")
+        return ImageKind::Png;
+    if (ext == "pcd")
+        return ImageKind::Pcd;
+    if (ext == "tif")
+        return ImageKind::Tif;
+    return ImageKind::Unknown;
+}
+
+std::optional<Picture> DecodePicture(std::string_view path, ImageKind kind)
+{
+    std::string name = Cp1252ToUtf8(path);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    std::ifstream in(name, std::ios::binary | std::ios::ate);
+    if (!in)
+        return std::nullopt;
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || size > kMaxFileBytes)
+        return std::nullopt;
+    std::vector<uint8_t> data(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(data.data()), size))
+        return std::nullopt;
+    return DecodePictureData(data, kind);
+}
+
+std::optional<Picture> DecodePictureData(std::span<const uint8_t> data, ImageKind kind)
+{
+    const char* format = nullptr;
+    switch (kind) {
+    case ImageKind::Bmp:
+        format = "bmp";
+        break;
+    case ImageKind::Gif:
+        format = "gif";
+        break;
+    case ImageKind::Jpeg:
+        format = "jpeg";
+        break;
+    case ImageKind::Png:
+        format = "png";
+        break;
+    case ImageKind::Pcx:
+        return DecodePcx(data);
+    case ImageKind::Unknown:
+    case ImageKind::Pcd:
+    case ImageKind::Tif:
+        return std::nullopt;
+    }
+    if (data.empty())
+        return std::nullopt;
+    QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoTransform(false);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide))
+        return std::nullopt;
+    const QImage image = reader.read(); // a GIF gives its first frame
+    if (image.isNull())
+        return std::nullopt;
+    return FromQImage(image, PaletteOf(image));
+}
+
+std::optional<Picture> DecodePcx(std::span<const uint8_t> data, std::string* error)
+{
+    constexpr size_t kHeader = 128;
+    if (data.size() < kHeader)
+        return Fail(error, "shorter than a PCX header");
+    const uint8_t* h = data.data();
+    if (h[0] != 0x0A)
+        return Fail(error, "not a PCX file");
+    const int encoding = h[2];
+    const int bits = h[3];
+    const int xMin = Le16(h + 4);
+    const int yMin = Le16(h + 6);
+    const int xMax = Le16(h + 8);
+    const int yMax = Le16(h + 10);
+    const int planes = h[65];
+    const int bytesPerLine = Le16(h + 66);
+    if (encoding != 0 && encoding != 1)
+        return Fail(error, "unknown PCX encoding");
+    if (xMax < xMin || yMax < yMin)
+        return Fail(error, "PCX size is negative");
+    const int width = xMax - xMin + 1;
+    const int height = yMax - yMin + 1;
+    if (width > kMaxPictureSide || height > kMaxPictureSide ||
+        int64_t(width) * int64_t(height) * 4 > Bitmap::kMaxBytes)
+        return Fail(error, "PCX picture too large");
+    const bool supported = (planes == 1 && (bits == 1 || bits == 2 || bits == 4 || bits == 8)) ||
+                           (bits == 1 && (planes == 3 || planes == 4)) ||
+                           (bits == 8 && (planes == 3 || planes == 4));
+    if (!supported)
+        return Fail(error, "unsupported PCX pixel format");
+    if (int64_t(bytesPerLine) * 8 < int64_t(width) * bits)
+        return Fail(error, "PCX line too short for its width");
+
+    // A 256-colour palette sits behind the pixels, after a 0x0C marker.
+    size_t end = data.size();
+    std::vector<Color> colours;
+    const bool indexed8 = bits == 8 && planes == 1;
+    if (indexed8) {
+        if (data.size() >= kHeader + 769 && data[data.size() - 769] == 0x0C) {
+            end = data.size() - 769;
+            const uint8_t* p = data.data() + end + 1;
+            for (int i = 0; i < 256; ++i)
+                colours.emplace_back(p[i * 3], p[i * 3 + 1], p[i * 3 + 2]);
+        } else {
+            for (int i = 0; i < 256; ++i)
+                colours.emplace_back(i, i, i); // no palette: grey levels
+        }
+    } else if (planes == 1 || (bits == 1 && planes <= 4)) {
+        const int count = 1 << (bits * planes);
+        if (bits == 1 && planes == 1) {
+            colours = {Color::Black, Color::White};
+        } else {
+            for (int i = 0; i < count && i < 16; ++i)
+                colours.emplace_back(h[16 + i * 3], h[16 + i * 3 + 1], h[16 + i * 3 + 2]);
+        }
+    }
+
+    // Decode every scan line (planes x bytesPerLine bytes), runs may cross lines.
+    const size_t lineBytes = size_t(planes) * size_t(bytesPerLine);
+    std::vector<uint8_t> line(lineBytes);
+    size_t at = kHeader;
+    Picture picture{Bitmap(width, height), Palette(colours)};
+    for (int y = 0; y < height; ++y) {
+        size_t filled = 0;
+        while (filled < lineBytes) {
+            if (at >= end)
+                return Fail(error, "PCX data is truncated");
+            uint8_t b = data[at++];
+            size_t run = 1;
+            if (encoding == 1 && (b & 0xC0) == 0xC0) {
+                run = b & 0x3F;
+                if (at >= end)
+                    return Fail(error, "PCX data is truncated");
+                b = data[at++];
+            }
+            const size_t n = std::min(run, lineBytes - filled);
+            std::memset(line.data() + filled, b, n);
+            filled += n;
+            // The rest of a run that crosses the line end is dropped, as readers do.
+        }
+        for (int x = 0; x < width; ++x) {
+            Color c;
+            if (bits == 8 && planes >= 3) {
+                c = Color(line[size_t(x)], line[size_t(bytesPerLine) + size_t(x)],
+                          line[size_t(2 * bytesPerLine) + size_t(x)]);
+            } else if (planes == 1) {
+                const int perByte = 8 / bits;
+                const uint8_t byte = line[size_t(x / perByte)];
+                const int shift = 8 - bits * (x % perByte + 1);
+                const int index = (byte >> shift) & ((1 << bits) - 1);
+                c = index < int(colours.size()) ? colours[size_t(index)] : Color::Black;
+            } else {
+                int index = 0;
+                for (int p = 0; p < planes; ++p) {
+                    const uint8_t byte = line[size_t(p * bytesPerLine) + size_t(x / 8)];
+                    index |= ((byte >> (7 - x % 8)) & 1) << p;
+                }
+                c = index < int(colours.size()) ? colours[size_t(index)] : Color::Black;
+            }
+            picture.bitmap.SetPixel(x, y, c);
+        }
+    }
+    if (!indexed8 && planes >= 3 && bits == 8)
+        picture.palette = Palette();
+    return picture;
+}
+
+bool IsImageLibraryAvailable()
+{
+    return imageLibraryAvailable.load();
+}
+
+void SetImageLibraryAvailableForTest(bool available)
+{
+    imageLibraryAvailable.store(available);
+}
+
+} // namespace platform

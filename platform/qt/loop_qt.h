@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace platform {
+class Window;
+} // namespace platform
+
+// Inside the Qt layer only: the message loop's shared state (windows, posted work,
+// timers), used by windows and the application object.
+namespace platform::qt {
+
+void RegisterWindow(Window* window);
+void UnregisterWindow(Window* window);
+const std::vector<Window*>& AllWindows();
+
+// How deep the layer is inside program handlers; widgets are deleted later while > 0.
+int DispatchDepth();
+class DispatchScope
+{
+public:
+    DispatchScope();
+    ~DispatchScope();
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+};
+
+// While > 0 a paint event only shows surfaces: no program paint handler runs (a
+// window DC's release, a busy delay's flush).
+int PresentDepth();
+class PresentScope
+{
+public:
+    PresentScope();
+    ~PresentScope();
+    PresentScope(const PresentScope&) = delete;
+    PresentScope& operator=(const PresentScope&) = delete;
+};
+
+void PostClosure(std::function<void()> closure);
+int PendingPosts();
+
+bool StartTimer(Window* window, unsigned id, uint32_t intervalMs);
+bool StopTimer(Window* window, unsigned id);
+void DropTimers(Window* window);
+// Delivers one tick to every timer whose time has come (by the layer's clock).
+void DeliverDueTimers();
+bool AnyTimerDue();
+
+// Runs the paint message of every visible window with an invalid area.
+void PaintInvalidWindows();
+bool AnyInvalidVisibleWindow();
+
+} // namespace platform::qt
