@@ -91,8 +91,11 @@ int CopyPrintable(const char* src, char* dst, int dstSize)
 {
     if (!dst || dstSize <= 0)
         return -1;
-    if (!src)
-        return StrCopy(kVoid, dst, dstSize);
+    if (!src) {
+        // The design gives 5 for the marker's copy; callers may count on it.
+        const int copied = StrCopy(kVoid, dst, dstSize);
+        return copied < 5 ? copied : 5;
+    }
     int n = 0;
     for (; src[n] != 0; ++n) {
         const unsigned char c = static_cast<unsigned char>(src[n]);
