@@ -27,6 +27,23 @@ void Cube::CopyValues(const Cube& other)
     valueIndex_ = other.valueIndex_;
 }
 
+std::unique_ptr<BoardCube> Cube::CloneLogical() const
+{
+    return FromCube(*this);
+}
+
+void Cube::CopyValuesFrom(const BoardCube& source)
+{
+    if (const auto* cube = dynamic_cast<const Cube*>(&source)) {
+        CopyValues(*cube);
+        return;
+    }
+    owner_ = source.GetOwner();
+    valueIndex_ = -1;
+    for (int32_t value = source.GetValue(); value > 1 && valueIndex_ < kMaxValueIndex; value >>= 1)
+        ++valueIndex_;
+}
+
 void Cube::Reset()
 {
     owner_ = kCentre;
@@ -91,7 +108,7 @@ int32_t Cube::Value() const
     return 2 << valueIndex_;
 }
 
-const char* Cube::ToString() const
+const char* Cube::ToString()
 {
     const int32_t index = valueIndex_ < -1 || valueIndex_ > kMaxValueIndex ? -1 : valueIndex_;
     text_[0] = static_cast<char>('0' + index + 1);

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "bg/board.h"
+
 class FlexiViewPort;
 class GraphicsLoader;
 
@@ -18,7 +20,7 @@ enum CubeResponse : int32_t
 // The doubling cube of a board: value, owner and where it stands. Its text form, the
 // CubeString, is two characters: the value digit ('0' for 1 up to '6' for 64) and the
 // owner ('B' player 1, 'W' player 2, '?' centre).
-class Cube
+class Cube : public BoardCube
 {
 public:
     static constexpr int32_t kPlayer1 = 0;
@@ -33,10 +35,15 @@ public:
     static std::unique_ptr<Cube> FromCube(const Cube& other);
     Cube(const Cube&) = delete;
     Cube& operator=(const Cube&) = delete;
-    ~Cube();
+    ~Cube() override;
 
     void CopyValues(const Cube& other);
-    void Reset();
+    void Reset() override;
+
+    // As the board sees its cube.
+    std::unique_ptr<BoardCube> CloneLogical() const override;
+    void CopyValuesFrom(const BoardCube& source) override;
+    int32_t GetValue() const override { return Value(); }
 
     void SetPlacement(int32_t x, int32_t yPlayer2, int32_t yPlayer1, int32_t yCentre, int32_t size);
     void UpdatePosition();
@@ -51,12 +58,12 @@ public:
 
     int32_t Value() const;
     int32_t GetValueIndex() const { return valueIndex_; }
-    int32_t GetOwner() const { return owner_; }
+    PlayerId GetOwner() const override { return owner_; }
     bool CanDoubleFurther() const { return valueIndex_ < kMaxValueIndex; }
 
-    const char* ToString() const;
+    const char* ToString() override;
     // Refuses a text that is not a well-formed CubeString and then leaves the cube as it was.
-    bool FromString(const char* text);
+    bool FromString(const char* text) override;
 
     int32_t X() const { return x_; }
     int32_t Y() const { return y_; }
@@ -79,7 +86,7 @@ private:
     int32_t yCentre_ = 0;
     bool hasPictures_ = false;
     bool shown_ = false;
-    mutable char text_[3] = {};
+    char text_[3] = {};
 };
 
 // Asks the human who is offered a double; the shell implements it with the cube offer dialog.

@@ -1,5 +1,7 @@
 #include "bg/rules.h"
 
+#include "bg/board.h"
+
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -541,4 +543,51 @@ const char* BackgammonRules::GetRulesList() const
     }
     rulesList_ = std::move(out);
     return rulesList_.c_str();
+}
+
+bool BackgammonRules::WriteRulesSection(IDF::Chunk* chunk) const
+{
+    if (!chunk)
+        return false;
+    chunk->SetString("Rules", "...");
+    IDF::Chunk* section = chunk->Find("Rules");
+    if (!section)
+        return false;
+    section->SetLong("Points", points);
+    if (blitz)
+        section->SetLong("BlitzTimer", blitzMinutes);
+    const std::pair<bool, const char*> names[] = {
+        {dominoes, "Dominoes"},
+        {jacoby, "JacobyRule"},
+        {crawford, "CrawfordRule"},
+        {hints, "HintsAvailable"},
+        {doubling, "Cube"},
+        {analysis, "AnalysisAvailable"},
+        {fiveCheckerLimit, "Max5CountersPerPoint"},
+        {undo, "UndoAllowed"},
+        {sameDice, "UseSameDice"},
+        {beavers, "Beaver"},
+    };
+    for (const auto& [on, name] : names)
+        if (on)
+            section->SetString(name, "Y");
+    return true;
+}
+
+BoardRules BackgammonRules::GetBoardRules() const
+{
+    BoardRules board;
+    board.present = true;
+    board.startVariant = startVariant;
+    board.fiveCheckerLimit = fiveCheckerLimit;
+    board.jacoby = jacoby;
+    board.sameDice = sameDice;
+    board.highlightDefaultDie = highlightDefaultDie;
+    board.manualDice = manualDice;
+    board.dominoes = dominoes;
+    board.doubling = doubling;
+    board.pointNumbers = pointNumbers;
+    board.reverseOrientation = !normalOrientation;
+    board.flipBoard = flipBoard;
+    return board;
 }

@@ -4,6 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "common/idf.h"
+
+struct BoardRules;
+
 // Starting positions; the letters of the rules text follow the values.
 enum StartVariant : int32_t
 {
@@ -90,10 +94,12 @@ public:
     const char* GetVariantName() const;
     int CheckersPerSide() const;
 
+    bool WriteRulesSection(IDF::Chunk* chunk) const;
     const char* GetRulesList() const;
     static const char* StandardRulesName() { return "standard"; }
 
-    // The options a board takes over, for callers that hand them on.
+    // The options a board takes over (Board::ApplyRules), and each for callers that hand them on.
+    BoardRules GetBoardRules() const;
     int32_t GetStartVariant() const { return startVariant; }
     bool HasFiveCheckerLimit() const { return fiveCheckerLimit; }
     bool HasDoubling() const { return doubling; }

@@ -177,4 +177,21 @@ TEST(CubeOfferTest, BeaverOnlyUpToSixteen)
     EXPECT_EQ(cube.Value(), 64);
 }
 
+TEST(CubeBoardTest, TravelsWithLogicalCopies)
+{
+    Board board(BoardLogical);
+    board.SetCube(std::make_unique<Cube>());
+    ASSERT_TRUE(board.GetCube()->FromString("3W"));
+    const Board copy(board, BoardLogical);
+    ASSERT_NE(copy.GetCube(), nullptr);
+    EXPECT_STREQ(copy.GetCube()->ToString(), "3W");
+    EXPECT_EQ(copy.GetCube()->GetValue(), 8);
+    EXPECT_EQ(copy.GetCube()->GetOwner(), Cube::kPlayer2);
+    // The copy is its own cube.
+    ASSERT_TRUE(board.GetCube()->FromString("0?"));
+    EXPECT_STREQ(copy.GetCube()->ToString(), "3W");
+    board.ResetPosition();
+    EXPECT_STREQ(board.GetCube()->ToString(), "0?");
+}
+
 } // namespace

@@ -1,5 +1,8 @@
 #include "bg/rules.h"
 
+#include "bg/board.h"
+#include "common/idf.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -458,6 +461,55 @@ TEST(RulesCopyTest, CopiesOwnTheirTexts)
     EXPECT_STREQ(copy.GetPlayer1Name(), "First");
     const char* text = copy.GetRulesString();
     EXPECT_NE(std::string(text).find("First"), std::string::npos);
+}
+
+TEST(RulesSectionTest, WritesPointsTimerAndFlagsThatAreOn)
+{
+    IDF::Chunk root("Game", IDF::Section, nullptr, 0);
+    BackgammonRules rules;
+    rules.points = 7;
+    rules.jacoby = true;
+    rules.undo = false;
+    EXPECT_TRUE(rules.WriteRulesSection(&root));
+    const IDF::Chunk* section = root.Find("rules");
+    ASSERT_NE(section, nullptr);
+    EXPECT_STREQ(section->GetString(), "...");
+    EXPECT_EQ(section->GetChildInt("Points"), 7);
+    EXPECT_EQ(section->Find("BlitzTimer"), nullptr);
+    std::string names;
+    for (const IDF::Chunk* child = section->Find(nullptr); child; child = child->GetNext()) {
+        if (child->GetType() == IDF::String) {
+            EXPECT_STREQ(child->GetString(), "Y");
+            names += std::string(child->GetName()) + ' ';
+        }
+    }
+    EXPECT_EQ(names, "JacobyRule CrawfordRule HintsAvailable Cube AnalysisAvailable Beaver ");
+
+    rules.blitz = true;
+    rules.blitzMinutes = 4;
+    EXPECT_TRUE(rules.WriteRulesSection(&root));
+    EXPECT_EQ(root.Find("Rules")->GetChildInt("BlitzTimer"), 4);
+    EXPECT_FALSE(rules.WriteRulesSection(nullptr));
+}
+
+TEST(RulesBoardTest, HandsTheBoardItsOptions)
+{
+    BackgammonRules rules;
+    BoardRules board = rules.GetBoardRules();
+    EXPECT_TRUE(board.present);
+    EXPECT_FALSE(board.reverseOrientation);
+    EXPECT_TRUE(board.doubling);
+    rules.normalOrientation = false;
+    rules.startVariant = Nackgammon;
+    rules.fiveCheckerLimit = rules.jacoby = rules.sameDice = rules.dominoes = true;
+    rules.manualDice = rules.highlightDefaultDie = rules.pointNumbers = rules.flipBoard = true;
+    rules.doubling = false;
+    board = rules.GetBoardRules();
+    EXPECT_TRUE(board.reverseOrientation);
+    EXPECT_EQ(board.startVariant, Nackgammon);
+    EXPECT_TRUE(board.fiveCheckerLimit && board.jacoby && board.sameDice && board.dominoes);
+    EXPECT_TRUE(board.manualDice && board.highlightDefaultDie && board.pointNumbers && board.flipBoard);
+    EXPECT_FALSE(board.doubling);
 }
 
 } // namespace
