@@ -3,50 +3,21 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/helpers.h"
 #include "platform/files.h"
 
 namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
 
-int HexDigit(char c)
+// A token without the "0x" prefix reads 0 and is no fault; one with the prefix must
+// have all its digits.
+template <typename Parse> auto ReadHex(const char* token, bool* ok, Parse parse)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// "0x" and up to `digits` hex digits. Stops at the end of the text or the first
-// character that is no hex digit, so nothing beyond the token is ever read.
-uint32_t ParseHex(const char* text, int digits, bool* ok)
-{
-    if (text[0] != '0' || text[1] != 'x')
-        return 0;
-    uint32_t value = 0;
-    int i = 0;
-    for (; i < digits; ++i) {
-        const int d = HexDigit(text[2 + i]);
-        if (d < 0)
-            break;
-        value = (value << 4) | uint32_t(d);
-    }
-    if (i < digits && ok)
+    bool wellFormed = true;
+    const auto value = parse(token, &wellFormed);
+    if (!wellFormed && token[0] == '0' && token[1] == 'x' && ok)
         *ok = false;
-    return value;
-}
-
-uint32_t ParseDecimal(const char* text)
-{
-    while (*text == ' ' || *text == '\t')
-        ++text;
-    uint32_t value = 0;
-    for (; static_cast<signed char>(*text) >= '!'; ++text)
-        if (*text >= '0' && *text <= '9')
-            value = value * 10u + uint32_t(*text - '0');
     return value;
 }
 
@@ -155,20 +126,20 @@ void InputStream::PutBack(const char* text)
 
 int16_t InputStream::GetShort()
 {
-    return static_cast<int16_t>(ParseDecimal(GetToken()));
+    return static_cast<int16_t>(ParseUInt(GetToken()));
 }
 
 uint32_t InputStream::GetLong()
 {
-    return ParseDecimal(GetToken());
+    return ParseUInt(GetToken());
 }
 
 uint16_t InputStream::GetHex16(bool* ok)
 {
-    return static_cast<uint16_t>(ParseHex(GetToken(), 4, ok));
+    return ReadHex(GetToken(), ok, [](const char* t, bool* w) { return ParseHex16(t, w); });
 }
 
 uint32_t InputStream::GetHex32(bool* ok)
 {
-    return ParseHex(GetToken(), 8, ok);
+    return ReadHex(GetToken(), ok, [](const char* t, bool* w) { return ParseHex32(t, w); });
 }
