@@ -184,14 +184,20 @@ public:
     bool keepQuotes = false;
 
 protected:
+    // A text buffer of that many bytes (at least 2), for subclasses.
     explicit FString(int capacity);
+
+    // Makes token hold at least length + 1 bytes (tokenSize), so that any token of the
+    // current text fits. Subclasses that write tokens call it rather than allocating.
+    void EnsureTokenBuffer();
+    // Moves the cursor over separators (by IsSeparator), never past length.
+    void SkipSeparators();
+    // Appends n characters, growing as needed.
+    void AppendRaw(const char* chars, int n);
+
+    int32_t tokenSize = 0;
 
 private:
     // Room for n more characters behind the text.
     void Reserve(int n);
-    void EnsureTokenBuffer();
-    void SkipSeparators();
-    void AppendRaw(const char* chars, int n);
-
-    int32_t tokenSize = 0;
 };
