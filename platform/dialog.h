@@ -31,6 +31,7 @@ public:
     // meanwhile; paints, timers and posted closures go on. Nests.
     virtual int Execute();
     bool IsRunning() const; // inside Execute's loop
+    bool HasEnded() const;  // EndDialog was called: the loop returns once it can
 
     // Asks CanClose and ends the dialog with the code; may be called from outside the
     // dialog's handlers (a timer, a posted closure).

@@ -12,25 +12,23 @@ std::map<int, const DialogTemplate*>& TemplateRegistry()
     return registry;
 }
 
-// Windows' MulDiv(units, base, divisor): the exact quotient rounded half away from zero.
-int MulDivRound(int units, int base, int divisor)
+// Truncated as the program's templates are measured (173 x 100 units give 259 x 162
+// pixels with the 6 x 13 base units).
+int Scale(int units, int base, int divisor)
 {
-    const long long product = static_cast<long long>(units) * base;
-    const long long half = divisor / 2;
-    const long long rounded = product >= 0 ? (product + half) / divisor : -((-product + half) / divisor);
-    return static_cast<int>(rounded);
+    return static_cast<int>(static_cast<long long>(units) * base / divisor);
 }
 
 } // namespace
 
 int DialogUnitsToPixelsX(int units, DialogBaseUnits base)
 {
-    return MulDivRound(units, base.x, 4);
+    return Scale(units, base.x, 4);
 }
 
 int DialogUnitsToPixelsY(int units, DialogBaseUnits base)
 {
-    return MulDivRound(units, base.y, 8);
+    return Scale(units, base.y, 8);
 }
 
 void RegisterDialogTemplate(const DialogTemplate& dialogTemplate)

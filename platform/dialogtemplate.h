@@ -73,7 +73,7 @@ struct DialogBaseUnits
 // height).
 DialogBaseUnits BaseUnitsForFont(const char* fontName, int pointSize);
 
-// Dialog units to pixels, rounded to nearest as Windows' MulDiv rounds.
+// Dialog units to pixels: units x base / 4 across and units x base / 8 down, truncated.
 int DialogUnitsToPixelsX(int units, DialogBaseUnits base);
 int DialogUnitsToPixelsY(int units, DialogBaseUnits base);
 

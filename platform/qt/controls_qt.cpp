@@ -268,12 +268,12 @@ bool Control::IsBound() const
 
 void Control::SetText(std::string_view text)
 {
-    impl_->text = std::string(text);
+    impl_->text = std::string(text); // a copy first: the text may be our own
     impl_->textSet = true;
     QWidget* w = impl_->widget;
     if (w == nullptr)
         return;
-    const QString qtText = ToQt(text);
+    const QString qtText = ToQt(impl_->text);
     if (auto* edit = qobject_cast<QLineEdit*>(w))
         edit->setText(qtText);
     else if (auto* multi = qobject_cast<QPlainTextEdit*>(w))

@@ -364,6 +364,7 @@ Dialog::Dialog(Window* parent, const DialogTemplate& dialogTemplate)
 {
     dialogImpl_->dialogTemplate = &dialogTemplate;
     SetBkgndColor(GetSysColor(SysColor::BtnFace));
+    Show(sw::Hide); // shown by Execute, once SetupWindow has run
     dialogImpl_->base = BaseUnitsForFont(dialogTemplate.fontName, dialogTemplate.fontPointSize);
     for (const ControlTemplate& c : dialogTemplate.controls) {
         if (c.kind == ControlKind::DefPushButton) {
@@ -415,6 +416,8 @@ int Dialog::Execute()
         code = d.endCode;
     }
     d.UnbindControls();
+    if (d.shell)
+        d.shell->Disown();
     if (IsCreated())
         Window::Destroy();
     return code;
@@ -423,6 +426,11 @@ int Dialog::Execute()
 bool Dialog::IsRunning() const
 {
     return dialogImpl_->running;
+}
+
+bool Dialog::HasEnded() const
+{
+    return dialogImpl_->endRequested;
 }
 
 void Dialog::CloseWindow(int returnValue)
@@ -574,9 +582,10 @@ void Dialog::PressEnter()
             }
         }
     }
+    QWidget* focus = d.shell ? d.shell->focusWidget() : nullptr;
     for (CustomControl* custom : d.customs) {
         const unsigned code = custom->EvGetDlgCode();
-        if (custom->HasFocus() && (code & dlgc::Button) &&
+        if (focus != nullptr && focus == qt::WidgetOf(*custom) && (code & dlgc::Button) &&
             (code & (dlgc::DefPushButton | dlgc::UndefPushButton))) {
             Notify(custom->GetId(), kButtonClicked, custom);
             return;

@@ -414,6 +414,7 @@ Frame::Frame(std::string_view title, Window* client)
     : Window(nullptr, title), client_(client), frameImpl_(std::make_unique<FrameImpl>()),
       statusBar_(std::make_unique<StatusBar>(*this)), toolBar_(std::make_unique<ToolBar>(*this))
 {
+    qt::SetSurfacePainting(*this, false); // the frame's children cover it all
     const Size screen = GetScreenSize();
     placement_.x = std::max(0, (screen.cx - placement_.width) / 2);
     placement_.y = std::max(0, (screen.cy - placement_.height) / 2);

@@ -1,0 +1,581 @@
+#include "platform/dialog.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "platform/controls.h"
+#include "platform/qt/controls_qt.h"
+#include "platform/qt/dialog_qt.h"
+#include "platform/qt/window_qt.h"
+#include "platform/resourceerror.h"
+
+namespace platform {
+namespace {
+
+constexpr int kTemplateId = 9001;
+constexpr int kNoDefaultId = 9002;
+
+// A dialog with one of every kind the program uses.
+constexpr ControlTemplate kControls[] = {
+    {220, ControlKind::Static, "Question?", 10, 6, 150, 20, kCenter},
+    {110, ControlKind::CheckBox, "Sound effects", 10, 30, 80, 10},
+    {-1, ControlKind::GroupBox, "Red", 100, 28, 70, 40},
+    {130, ControlKind::RadioButton, "Human", 105, 38, 60, 10},
+    {131, ControlKind::RadioButton, "Computer", 105, 50, 60, 10},
+    {-1, ControlKind::GroupBox, "White", 175, 28, 70, 40},
+    {132, ControlKind::RadioButton, "Human", 180, 38, 60, 10},
+    {133, ControlKind::RadioButton, "Computer", 180, 50, 60, 10},
+    {180, ControlKind::Edit, "9", 10, 45, 60, 12, kBorder | kAutoHScroll},
+    {181, ControlKind::Edit, nullptr, 10, 62, 80, 30, kMultiLine | kWantReturn | kBorder},
+    {182, ControlKind::Edit, nullptr, 100, 72, 60, 20, kMultiLine | kBorder},
+    {200, ControlKind::ComboBox, nullptr, 175, 72, 60, 50},
+    {201, ControlKind::ListBox, nullptr, 10, 95, 80, 30},
+    {150, ControlKind::Custom, nullptr, 100, 95, 32, 32},
+    {1, ControlKind::DefPushButton, "OK", 150, 130, 40, 14},
+    {2, ControlKind::PushButton, "Cancel", 200, 130, 40, 14},
+    {170, ControlKind::PushButton, "Rules", 100, 130, 40, 14, kDisabled},
+};
+constexpr DialogTemplate kTemplate{kTemplateId, "Options", 250, 150, "MS Sans Serif", 8, kControls};
+
+constexpr ControlTemplate kPlainControls[] = {
+    {220, ControlKind::Static, "No buttons but this", 5, 5, 100, 10},
+    {170, ControlKind::PushButton, "Other", 5, 20, 40, 14},
+};
+constexpr DialogTemplate kNoDefault{kNoDefaultId, "Plain", 120, 40, "MS Sans Serif", 8, kPlainControls};
+
+class Registration : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RegisterDialogTemplate(kTemplate);
+        RegisterDialogTemplate(kNoDefault);
+    }
+};
+const auto* const kRegistered = ::testing::AddGlobalTestEnvironment(new Registration);
+
+QWidget* WidgetOf(const Control& control)
+{
+    return control.Impl().widget;
+}
+
+QWidget* ShellOf(const Dialog& dialog)
+{
+    return qt::WidgetOf(dialog);
+}
+
+void SendKey(QWidget* target, int key, const QString& text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+// Runs the closure from the dialog's modal loop. A guard, owned by the dialog's window so
+// that it cannot outlive it, ends a dialog that stays open: a failing test fails instead
+// of hanging.
+void WhileRunning(Dialog& dialog, std::function<void()> action)
+{
+    QTimer::singleShot(0, [&dialog, action] {
+        auto* shell = static_cast<DialogShell*>(ShellOf(dialog));
+        auto* guard = new QTimer(shell);
+        guard->setSingleShot(true);
+        QObject::connect(guard, &QTimer::timeout, shell, [shell] {
+            if (Dialog* owner = shell->Owner(); owner != nullptr && owner->IsRunning())
+                owner->EndDialog(-99);
+        });
+        guard->start(2000);
+        action();
+    });
+}
+
+// Records what reaches the dialog.
+class TestDialog : public Dialog
+{
+public:
+    explicit TestDialog(int templateId = kTemplateId)
+        : Dialog(nullptr, templateId), text(this, 220, 400), sound(this, 110), redHuman(this, 130),
+          redComputer(this, 131), whiteHuman(this, 132), whiteComputer(this, 133), points(this, 180, 8),
+          comment(this, 181), plainMulti(this, 182), engine(this, 200), names(this, 201), ok(this, 1),
+          cancel(this, 2), rules(this, 170)
+    {}
+
+    bool EvCommand(int id, int notifyCode, Window* control) override
+    {
+        commands.push_back({id, notifyCode});
+        return Dialog::EvCommand(id, notifyCode, control);
+    }
+    void CloseWindow(int returnValue) override
+    {
+        ++closeWindowCalls;
+        if (refuseClose)
+            return;
+        Dialog::CloseWindow(returnValue);
+    }
+    void SetupWindow() override
+    {
+        Dialog::SetupWindow();
+        ++setupCalls;
+        checkAtSetup = sound.GetCheck();
+        if (onSetup)
+            onSetup();
+    }
+    bool Received(int id, int code) const
+    {
+        for (const auto& c : commands)
+            if (c.first == id && c.second == code)
+                return true;
+        return false;
+    }
+
+    StaticText text;
+    CheckBox sound;
+    RadioButton redHuman, redComputer, whiteHuman, whiteComputer;
+    EditControl points;
+    EditControl comment;
+    EditControl plainMulti;
+    ComboBox engine;
+    ListBox names;
+    PushButton ok, cancel, rules;
+
+    std::vector<std::pair<int, int>> commands;
+    int closeWindowCalls = 0;
+    int setupCalls = 0;
+    int checkAtSetup = -1;
+    bool refuseClose = false;
+    std::function<void()> onSetup;
+};
+
+TEST(DialogTest, AMissingTemplateThrows)
+{
+    EXPECT_THROW(Dialog(nullptr, 123456), ResourceError);
+}
+
+TEST(DialogTest, DialogUnitsUseTheFixedBaseUnitsOfTheTemplateFont)
+{
+    const DialogBaseUnits base = BaseUnitsForFont("MS Sans Serif", 8);
+    EXPECT_EQ(base.x, 6);
+    EXPECT_EQ(base.y, 13);
+    const struct
+    {
+        int units, x, y;
+    } cases[] = {{0, 0, 0}, {4, 6, 6}, {8, 12, 13}, {173, 259, 281}, {100, 150, 162}, {98, 147, 159}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(DialogUnitsToPixelsX(c.units, base), c.x) << c.units;
+        EXPECT_EQ(DialogUnitsToPixelsY(c.units, base), c.y) << c.units;
+    }
+    // Another font is measured, and grows with its size.
+    const DialogBaseUnits big = BaseUnitsForFont("Arial", 20);
+    EXPECT_GT(big.x, base.x);
+    EXPECT_GT(big.y, base.y);
+}
+
+TEST(DialogTest, PostedClickOnOkEndsExecuteWithOkThroughCloseWindow)
+{
+    TestDialog dialog;
+    WhileRunning(dialog, [&] { dialog.ok.Click(); });
+    EXPECT_EQ(dialog.Execute(), IDOK);
+    EXPECT_EQ(dialog.setupCalls, 1);
+    EXPECT_EQ(dialog.closeWindowCalls, 1);
+    EXPECT_TRUE(dialog.Received(1, kButtonClicked));
+    EXPECT_FALSE(dialog.IsCreated());
+}
+
+TEST(DialogTest, CancelEndsWithoutCloseWindow)
+{
+    TestDialog dialog;
+    WhileRunning(dialog, [&] { dialog.cancel.Click(); });
+    EXPECT_EQ(dialog.Execute(), IDCANCEL);
+    EXPECT_EQ(dialog.closeWindowCalls, 0);
+}
+
+TEST(DialogTest, ARefusedCloseKeepsTheDialogOpenUntilEndedWithAnyCode)
+{
+    TestDialog dialog;
+    dialog.refuseClose = true;
+    bool ended = true;
+    WhileRunning(dialog, [&] {
+        dialog.ok.Click();
+        ended = dialog.HasEnded();
+        dialog.EndDialog(0); // the resignation dialog's Cancel closes with 0
+    });
+    EXPECT_EQ(dialog.Execute(), 0);
+    EXPECT_EQ(dialog.closeWindowCalls, 1);
+    EXPECT_FALSE(ended);
+}
+
+TEST(DialogTest, EndingInSetupWindowReturnsWithoutRunningTheLoop)
+{
+    TestDialog dialog;
+    dialog.onSetup = [&] { dialog.EndDialog(42); };
+    EXPECT_EQ(dialog.Execute(), 42);
+}
+
+TEST(DialogTest, NestedDialogsEndInOrderWhenTheOuterIsClosedFromInside)
+{
+    TestDialog outer;
+    int innerResult = 0;
+    WhileRunning(outer, [&] {
+        TestDialog inner;
+        WhileRunning(inner, [&] {
+            outer.CloseWindow(IDOK); // as a timer tick would, from inside the inner loop
+            inner.EndDialog(7);
+        });
+        innerResult = inner.Execute();
+    });
+    EXPECT_EQ(outer.Execute(), IDOK);
+    EXPECT_EQ(innerResult, 7);
+}
+
+TEST(DialogTest, ValuesSetBeforeTheWindowExistsTakeEffectAndSurviveIt)
+{
+    TestDialog dialog;
+    dialog.sound.SetCheck(kChecked);
+    dialog.redComputer.Check();
+    dialog.points.SetText("21");
+    dialog.engine.AddString("Hardest");
+    dialog.engine.AddString("Hard");
+    dialog.engine.AddString("Easy");
+    dialog.engine.SetSelIndex(1);
+    dialog.names.AddString("Beginner");
+    dialog.names.AddString("Advanced");
+    dialog.names.SetSelIndex(0);
+    dialog.text.SetText("Caf\xE9 au lait"); // Windows-1252 survives the round trip
+    dialog.rules.EnableWindow(true);
+
+    std::string textSeen, pointsSeen;
+    int engineSeen = -2, namesSeen = -2;
+    bool rulesEnabled = false;
+    WhileRunning(dialog, [&] {
+        textSeen = dialog.text.GetText();
+        pointsSeen = dialog.points.GetText();
+        engineSeen = dialog.engine.GetSelIndex();
+        namesSeen = dialog.names.GetSelIndex();
+        rulesEnabled = WidgetOf(dialog.rules)->isEnabled();
+        dialog.points.SetText("5");
+        dialog.ok.Click();
+    });
+    EXPECT_EQ(dialog.Execute(), IDOK);
+    EXPECT_EQ(dialog.checkAtSetup, kChecked);
+    EXPECT_EQ(textSeen, "Caf\xE9 au lait");
+    EXPECT_EQ(pointsSeen, "21");
+    EXPECT_EQ(engineSeen, 1);
+    EXPECT_EQ(namesSeen, 0);
+    EXPECT_TRUE(rulesEnabled);
+    // Read after the window is gone: the last values.
+    EXPECT_FALSE(dialog.points.IsBound());
+    EXPECT_EQ(dialog.points.GetText(), "5");
+    EXPECT_EQ(dialog.redComputer.GetCheck(), kChecked);
+    EXPECT_EQ(dialog.engine.GetString(2), "Easy");
+    // Nothing the program set was reported as the user's doing.
+    EXPECT_FALSE(dialog.Received(110, kButtonClicked));
+    EXPECT_FALSE(dialog.Received(200, kComboSelChange));
+    EXPECT_FALSE(dialog.Received(201, kListSelChange));
+}
+
+TEST(DialogTest, TheTemplatesOwnStatesApplyWhenTheProgramSetsNone)
+{
+    TestDialog dialog;
+    bool rulesEnabled = true;
+    std::string points;
+    WhileRunning(dialog, [&] {
+        rulesEnabled = dialog.rules.IsWindowEnabled();
+        points = dialog.points.GetText();
+        dialog.ok.Click();
+    });
+    dialog.Execute();
+    EXPECT_FALSE(rulesEnabled);
+    EXPECT_EQ(points, "9");
+}
+
+TEST(DialogTest, UserClicksNotifyAndRadioGroupsFollowTheirGroupBoxes)
+{
+    TestDialog dialog;
+    struct
+    {
+        int red0, red1, white0, white1;
+    } afterClick{}, afterUncheck{};
+    WhileRunning(dialog, [&] {
+        dialog.whiteHuman.Check();
+        dialog.redHuman.Click();
+        dialog.redComputer.Click();
+        afterClick = {dialog.redHuman.GetCheck(), dialog.redComputer.GetCheck(), dialog.whiteHuman.GetCheck(),
+                      dialog.whiteComputer.GetCheck()};
+        dialog.redComputer.Uncheck(); // the whole group may be left unchecked
+        afterUncheck = {dialog.redHuman.GetCheck(), dialog.redComputer.GetCheck(),
+                        dialog.whiteHuman.GetCheck(), dialog.whiteComputer.GetCheck()};
+        dialog.sound.Click();
+        dialog.ok.Click();
+    });
+    dialog.Execute();
+    EXPECT_EQ(afterClick.red0, kUnchecked);
+    EXPECT_EQ(afterClick.red1, kChecked);
+    EXPECT_EQ(afterClick.white0, kChecked) << "another group box's radios are not touched";
+    EXPECT_EQ(afterUncheck.red0 + afterUncheck.red1, 0);
+    EXPECT_EQ(afterUncheck.white0, kChecked);
+    EXPECT_TRUE(dialog.Received(130, kButtonClicked));
+    EXPECT_TRUE(dialog.Received(131, kButtonClicked));
+    EXPECT_TRUE(dialog.Received(110, kButtonClicked));
+    EXPECT_EQ(dialog.sound.GetCheck(), kChecked);
+    EXPECT_FALSE(dialog.Received(132, kButtonClicked));
+}
+
+TEST(DialogTest, ListSelectionByTheUserNotifiesTheDialog)
+{
+    TestDialog dialog;
+    dialog.names.AddString("Beginner");
+    dialog.names.AddString("Advanced");
+    WhileRunning(dialog, [&] {
+        static_cast<QListWidget*>(WidgetOf(dialog.names))->setCurrentRow(1); // as a click does
+        dialog.ok.Click();
+    });
+    dialog.Execute();
+    EXPECT_TRUE(dialog.Received(201, kListSelChange));
+    EXPECT_EQ(dialog.names.GetSelIndex(), 1);
+}
+
+TEST(DialogTest, ListOperationsKeepIndicesAndRejectBadOnes)
+{
+    TestDialog dialog; // not created: the lists work on their own state
+    EXPECT_EQ(dialog.names.AddString("a"), 0);
+    EXPECT_EQ(dialog.names.AddString("c"), 1);
+    EXPECT_EQ(dialog.names.InsertString("b", 1), 1);
+    EXPECT_EQ(dialog.names.SetSelIndex(2), 2);
+    EXPECT_EQ(dialog.names.DeleteString(0), 2);
+    EXPECT_EQ(dialog.names.GetSelIndex(), 1) << "the selection follows its entry";
+    EXPECT_EQ(dialog.names.GetString(1), "c");
+    EXPECT_EQ(dialog.names.SetSelIndex(5), -1);
+    EXPECT_EQ(dialog.names.GetSelIndex(), -1);
+    EXPECT_EQ(dialog.names.DeleteString(9), -1);
+    EXPECT_EQ(dialog.names.GetString(-1), "");
+}
+
+TEST(DialogTest, TheEditLimitCountsTheTerminatingZero)
+{
+    TestDialog dialog; // points: limit 8, so 7 characters
+    std::string typed;
+    WhileRunning(dialog, [&] {
+        QWidget* edit = WidgetOf(dialog.points);
+        dialog.points.SetText("");
+        edit->setFocus();
+        for (const char c : std::string("123456789"))
+            SendKey(edit, c, QString(QChar(c)));
+        typed = dialog.points.GetText();
+        dialog.ok.Click();
+    });
+    dialog.Execute();
+    EXPECT_EQ(typed, "1234567");
+    EXPECT_TRUE(dialog.Received(180, kEditChange));
+    char buffer[4];
+    EXPECT_EQ(dialog.points.GetText(buffer, sizeof buffer), 3);
+    EXPECT_STREQ(buffer, "123");
+}
+
+TEST(DialogTest, MultiLineTextKeepsCrLfLines)
+{
+    TestDialog dialog;
+    dialog.comment.SetText("first\r\nsecond\r\n\r\nlast");
+    int lines = 0;
+    std::string second, whole;
+    WhileRunning(dialog, [&] {
+        lines = dialog.comment.GetLineCount();
+        second = dialog.comment.GetLine(1);
+        whole = dialog.comment.GetText();
+        dialog.ok.Click();
+    });
+    dialog.Execute();
+    EXPECT_EQ(lines, 4);
+    EXPECT_EQ(second, "second");
+    EXPECT_EQ(whole, "first\r\nsecond\r\n\r\nlast");
+    char small[4];
+    EXPECT_EQ(dialog.comment.GetLine(small, sizeof small, 3), 3);
+    EXPECT_STREQ(small, "las");
+    EXPECT_EQ(dialog.comment.GetLine(9), "");
+}
+
+// Where the focus is when Enter is pressed, and what the dialog does with it.
+struct EnterCase
+{
+    const char* name;
+    int focusId;  // 0: the dialog itself
+    int expected; // the close code, unless the dialog stays open
+    bool staysOpen;
+};
+
+class DialogEnterTest : public ::testing::TestWithParam<EnterCase>
+{
+};
+
+TEST_P(DialogEnterTest, EnterGoesToTheRightButton)
+{
+    const EnterCase& c = GetParam();
+    TestDialog dialog;
+    bool open = false;
+    std::string comment;
+    WhileRunning(dialog, [&] {
+        QWidget* focus = ShellOf(dialog);
+        if (c.focusId != 0)
+            focus = WidgetOf(*dialog.GetControl(c.focusId));
+        focus->setFocus();
+        SendKey(focus, Qt::Key_Return, QStringLiteral("\r"));
+        open = !dialog.HasEnded();
+        comment = dialog.comment.GetText();
+        if (open)
+            dialog.EndDialog(-1);
+    });
+    const int result = dialog.Execute();
+    EXPECT_EQ(open, c.staysOpen);
+    if (!c.staysOpen)
+        EXPECT_EQ(result, c.expected);
+    if (c.focusId == 181)
+        EXPECT_EQ(comment, "\r\n") << "a multi-line edit that wants Enter starts a line";
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, DialogEnterTest,
+                         ::testing::Values(EnterCase{"Dialog", 0, IDOK, false},
+                                           EnterCase{"Edit", 180, IDOK, false},
+                                           EnterCase{"CheckBox", 110, IDOK, false},
+                                           EnterCase{"CancelButton", 2, IDCANCEL, false},
+                                           EnterCase{"WantReturnEdit", 181, 0, true},
+                                           EnterCase{"PlainMultiLine", 182, IDOK, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DialogTest, EnterWithoutADefaultButtonStillSendsOk)
+{
+    Dialog dialog(nullptr, kNoDefaultId);
+    WhileRunning(dialog, [&] { SendKey(ShellOf(dialog), Qt::Key_Enter, QStringLiteral("\r")); });
+    EXPECT_EQ(dialog.Execute(), IDOK);
+}
+
+TEST(DialogTest, EnterOnADisabledDefaultButtonDoesNothing)
+{
+    TestDialog dialog;
+    bool open = false;
+    WhileRunning(dialog, [&] {
+        dialog.ok.EnableWindow(false);
+        SendKey(ShellOf(dialog), Qt::Key_Return, QStringLiteral("\r"));
+        open = !dialog.HasEnded();
+        dialog.EndDialog(3);
+    });
+    EXPECT_EQ(dialog.Execute(), 3);
+    EXPECT_TRUE(open);
+}
+
+TEST(DialogTest, EscapeAndTheCloseBoxCancelEvenWithoutButtonTwo)
+{
+    for (const bool closeBox : {false, true}) {
+        Dialog dialog(nullptr, kNoDefaultId);
+        WhileRunning(dialog, [&] {
+            if (closeBox) {
+                QCloseEvent close;
+                QApplication::sendEvent(ShellOf(dialog), &close);
+            } else {
+                SendKey(ShellOf(dialog), Qt::Key_Escape);
+            }
+        });
+        EXPECT_EQ(dialog.Execute(), IDCANCEL) << (closeBox ? "close box" : "Escape");
+    }
+}
+
+// A dialog that maps command 2 to a handler of its own and swallows the close box.
+class ResignDialog : public Dialog
+{
+public:
+    ResignDialog() : Dialog(nullptr, kNoDefaultId) {}
+    bool EvCommand(int id, int notifyCode, Window* control) override
+    {
+        if (id == IDCANCEL) {
+            EndDialog(77);
+            return true;
+        }
+        return Dialog::EvCommand(id, notifyCode, control);
+    }
+    void EvClose() override {}
+};
+
+TEST(DialogTest, ADialogMayTakeCommandTwoAndSwallowTheCloseBox)
+{
+    ResignDialog dialog;
+    bool openAfterClose = false;
+    WhileRunning(dialog, [&] {
+        QCloseEvent close;
+        QApplication::sendEvent(ShellOf(dialog), &close);
+        openAfterClose = !dialog.HasEnded();
+        SendKey(ShellOf(dialog), Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialog.Execute(), 77);
+    EXPECT_TRUE(openAfterClose);
+}
+
+// A control the program draws itself, which may act as the default button.
+class Picture : public CustomControl
+{
+public:
+    Picture(Window* parent, int id) : CustomControl(parent, id) {}
+    unsigned EvGetDlgCode() override { return actAsButton ? dlgc::Button | dlgc::DefPushButton : 0; }
+    bool actAsButton = false;
+};
+
+TEST(DialogTest, CustomControlsTakeTheTemplatesRectangleAndMayTakeEnter)
+{
+    TestDialog dialog;
+    auto* picture = new Picture(&dialog, 150); // owned by the dialog, as child windows are
+    picture->actAsButton = true;
+    Rect placed;
+    WhileRunning(dialog, [&] {
+        placed = picture->GetWindowRect();
+        picture->SetFocus();
+        SendKey(ShellOf(dialog), Qt::Key_Return, QStringLiteral("\r"));
+        dialog.EndDialog(5);
+    });
+    EXPECT_EQ(dialog.Execute(), 5);
+    EXPECT_EQ(placed, dialog.MapDialogRect(100, 95, 32, 32));
+    EXPECT_TRUE(dialog.Received(150, kButtonClicked));
+}
+
+TEST(DialogTest, TheClientAreaHoldsTheTemplateAndEveryControl)
+{
+    static constexpr ControlTemplate overhanging[] = {{1, ControlKind::DefPushButton, "OK", 60, 30, 50, 14}};
+    static constexpr DialogTemplate small{9003, "Small", 100, 40, "MS Sans Serif", 8, overhanging};
+    Dialog dialog(nullptr, small);
+    Rect client, button;
+    WhileRunning(dialog, [&] {
+        client = dialog.GetClientRect();
+        button = dialog.MapDialogRect(60, 30, 50, 14);
+        dialog.EndDialog(1);
+    });
+    dialog.Execute();
+    EXPECT_GE(client.Width(), button.right);
+    EXPECT_GE(client.Height(), button.bottom);
+    EXPECT_GE(client.Width(), DialogUnitsToPixelsX(100, dialog.GetBaseUnits()));
+}
+
+TEST(DialogTest, ControlsOutlivingOrDyingBeforeTheirDialogAreSafe)
+{
+    auto early = std::make_unique<CheckBox>(nullptr, 1);
+    early->SetCheck(kChecked);
+    EXPECT_EQ(early->GetCheck(), kChecked);
+    auto dialog = std::make_unique<TestDialog>();
+    auto extra = std::make_unique<EditControl>(dialog.get(), 180, 4);
+    auto gone = std::make_unique<StaticText>(dialog.get(), 220);
+    gone.reset(); // unlinks itself
+    dialog.reset();
+    extra->SetText("abc"); // the dialog is gone: the object keeps its own state
+    EXPECT_EQ(extra->GetText(), "abc");
+    EXPECT_EQ(extra->GetDialog(), nullptr);
+}
+
+} // namespace
+} // namespace platform
