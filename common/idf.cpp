@@ -86,7 +86,7 @@ void IDF::Chunk::SetValue(int32_t valueType, const void* value, uint32_t valueLe
     const auto* bytes = static_cast<const unsigned char*>(value);
     auto copyBytes = [&](size_t size) {
         fresh.assign(size, 0);
-        if (bytes)
+        if (bytes && valueLength > 0)
             std::memcpy(fresh.data(), bytes, valueLength);
     };
     switch (valueType) {
@@ -422,7 +422,8 @@ int32_t IDF::Chunk::GetInt() const
 {
     uint32_t value = 0;
     const size_t n = std::min<size_t>({length, data.size(), 4});
-    std::memcpy(&value, data.data(), n);
+    if (n > 0)
+        std::memcpy(&value, data.data(), n);
     return int32_t(value);
 }
 
@@ -430,7 +431,8 @@ int16_t IDF::Chunk::GetShort() const
 {
     uint16_t value = 0;
     const size_t n = std::min<size_t>({length, data.size(), 2});
-    std::memcpy(&value, data.data(), n);
+    if (n > 0)
+        std::memcpy(&value, data.data(), n);
     return int16_t(value);
 }
 
@@ -497,11 +499,11 @@ void IDF::Chunk::WriteValueText(std::string& out, int indent) const
             out += data[i] ? 't' : 'f';
         return;
     case Shorts:
-        count = int(length / 2);
+        count = int(std::min<size_t>(length, data.size()) / 2);
         period = 16;
         break;
     case Longs:
-        count = int(length / 4);
+        count = int(std::min<size_t>(length, data.size()) / 4);
         period = 8;
         break;
     case Bytes:

@@ -106,11 +106,11 @@ void IDF::Chunk::WriteValueXml(std::string& out, int indent) const
         }
         return;
     case Shorts:
-        count = int(length / 2);
+        count = int(std::min<size_t>(length, data.size()) / 2);
         period = 16;
         break;
     case Longs:
-        count = int(length / 4);
+        count = int(std::min<size_t>(length, data.size()) / 4);
         period = 8;
         break;
     case Bytes:

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/random.h"
+
 namespace {
 
 std::string Lf(std::string text)
@@ -442,6 +444,12 @@ TEST_F(IdfTest, GettersReadOnlyTheBytesAValueHas)
     EXPECT_EQ(doc.Root()->GetChildString("Absent"), nullptr);
     // A value without a terminator is no text.
     EXPECT_EQ(doc.Find("Byte")->GetString(), nullptr);
+    // A chunk of an unknown type holds no value at all.
+    const IDF::Chunk odd("Odd", 5, "abcd", 4);
+    EXPECT_EQ(odd.GetData(), nullptr);
+    EXPECT_EQ(odd.GetInt(), 0);
+    EXPECT_EQ(odd.GetShort(), 0);
+    EXPECT_EQ(odd.GetString(), nullptr);
 }
 
 TEST_F(IdfTest, UniqueNames)
@@ -610,6 +618,46 @@ TEST_F(IdfTest, ByteFFInATextDoesNotEndTheInput)
     ASSERT_FALSE(back.IsBad());
     EXPECT_STREQ(back.Find("Name")->GetString(), "\xff\xff name \xff");
     EXPECT_EQ(back.GetInt("After"), 11);
+}
+
+TEST_F(IdfTest, StoredMatchFileReadsAndWritesBackByteForByte)
+{
+    const std::string path = std::string(VARNLEY_TEST_DATA) + "/idf/match.bgm";
+    IDF doc(path.c_str());
+    ASSERT_FALSE(doc.IsBad());
+    EXPECT_EQ(doc.GetInt("version"), 2);
+    EXPECT_STREQ(doc.Find("Rules")->GetString(), "9 1 1 0 Std");
+    EXPECT_EQ(doc.GetIntInSection("Game0", "Seed"), 0xd7f);
+    const auto* dice = static_cast<const int16_t*>(doc.GetDataInSection("Game0", "Dice"));
+    ASSERT_NE(dice, nullptr);
+    EXPECT_EQ(dice[0], 3);
+    EXPECT_EQ(dice[1], 5);
+    EXPECT_EQ(doc.Find("Game0")->GetChildBool("Crawford"), 0);
+    EXPECT_EQ(doc.Root()->TotalSize(), 62u);
+    EXPECT_EQ(doc.TextForm(), ReadFile(path));
+}
+
+TEST_F(IdfTest, RandomDamageNeverCrashes)
+{
+    IDF doc;
+    FillEveryType(doc);
+    const std::string text = doc.TextForm();
+    const char replacements[] = {'"', '{', '}', ' ', '\n', '0', '9', 'x', '\xff', ','};
+    TRandomMersenne random(2024);
+    for (int round = 0; round < 400; ++round) {
+        std::string damaged = text;
+        const int changes = random.Range(1, 4);
+        for (int i = 0; i < changes; ++i) {
+            const size_t at = size_t(random.Range(0, int32_t(damaged.size()) - 1));
+            damaged[at] = replacements[random.Range(0, int32_t(sizeof replacements) - 1)];
+        }
+        IDF part(WriteFile(damaged).c_str());
+        // Whatever was kept can be queried and written again.
+        if (part.Root())
+            (void)part.Root()->NodeCount();
+        IDF again(WriteFile(part.TextForm(), "again.idf").c_str());
+        (void)again.IsBad();
+    }
 }
 
 } // namespace
