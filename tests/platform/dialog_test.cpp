@@ -437,10 +437,12 @@ TEST_P(DialogEnterTest, EnterGoesToTheRightButton)
     });
     const int result = dialog.Execute();
     EXPECT_EQ(open, c.staysOpen);
-    if (!c.staysOpen)
+    if (!c.staysOpen) {
         EXPECT_EQ(result, c.expected);
-    if (c.focusId == 181)
+    }
+    if (c.focusId == 181) {
         EXPECT_EQ(comment, "\r\n") << "a multi-line edit that wants Enter starts a line";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Focus, DialogEnterTest,
