@@ -253,6 +253,35 @@ TEST(FStringTokenizer, LongTokenAfterTheTextGrew)
     EXPECT_EQ(reassigned.NextWord(), longWord);
 }
 
+// A subclass that changes the separator rule, as the HTML tokenizer does: the
+// tokenizer and the number readers must go through it.
+class SemicolonString : public FString
+{
+public:
+    explicit SemicolonString(const char* source) : FString(100) { Append(source); }
+    bool IsSeparator(char c) const override { return c == 0 || c == ';'; }
+};
+
+TEST(FStringTokenizer, SubclassSeparatorRule)
+{
+    SemicolonString s("a b;;c;12;");
+    EXPECT_STREQ(s.NextWord(), "a b");
+    EXPECT_STREQ(s.NextWord(), "c");
+    EXPECT_EQ(s.ReadInt(), 12);
+    EXPECT_EQ(s.NextWord(), nullptr);
+}
+
+TEST(FStringTokenizer, MovedFromObjectReadsNothing)
+{
+    FString a = FString::FromText("x y");
+    FString b = std::move(a);
+    EXPECT_EQ(a.NextWord(), nullptr);
+    EXPECT_EQ(a.Rest(), nullptr);
+    EXPECT_EQ(a.ReadInt(), -1);
+    EXPECT_EQ(a.ReadHexWords(), nullptr);
+    EXPECT_EQ(a.GetText(), nullptr);
+}
+
 TEST(FStringReadInt, Cases)
 {
     const struct
