@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -128,9 +129,52 @@ struct Coverage
     }
 };
 
+// Coordinates far beyond any bitmap are pulled in, so that no sum overflows.
+constexpr int kCoordLimit = 1 << 26;
+int ClampCoord(int v)
+{
+    return std::clamp(v, -kCoordLimit, kCoordLimit);
+}
+
+// Cuts a segment to a box (Liang-Barsky); false when it misses.
+bool ClipSegment(Point& a, Point& b, const Rect& box)
+{
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double dx = double(b.x) - a.x;
+    const double dy = double(b.y) - a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {double(a.x) - box.left, double(box.right - 1) - a.x, double(a.y) - box.top,
+                         double(box.bottom - 1) - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    if (t0 > t1)
+        return false;
+    const Point na(int(std::lround(a.x + t0 * dx)), int(std::lround(a.y + t0 * dy)));
+    const Point nb(int(std::lround(a.x + t1 * dx)), int(std::lround(a.y + t1 * dy)));
+    a = na;
+    b = nb;
+    return true;
+}
+
 // A line from a to b without b; each point stamps a pen-wide square.
 void CoverLine(Coverage& cov, Point a, Point b, int width)
 {
+    // A segment reaching far outside is stepped only where it can be seen.
+    const Rect near = cov.box.Inflate(64, 64);
+    // (A cut end lies outside the box, so leaving it out changes nothing visible.)
+    if ((!near.Contains(a) || !near.Contains(b)) && !ClipSegment(a, b, near))
+        return;
     const int half = (width - 1) / 2;
     auto stamp = [&](int x, int y) {
         if (width == 1)
@@ -254,7 +298,10 @@ struct DC::Impl
         Touch(area);
     }
 
-    Point ToTarget(int x, int y) const { return Point(x + origin.x, y + origin.y); }
+    Point ToTarget(int x, int y) const
+    {
+        return Point(ClampCoord(ClampCoord(x) + origin.x), ClampCoord(ClampCoord(y) + origin.y));
+    }
 };
 
 // ---------------------------------------------------------------- DC
@@ -459,7 +506,8 @@ bool DC::LineTo(int x, int y)
 bool DC::Rectangle(int left, int top, int right, int bottom)
 {
     const Point tl = impl_->ToTarget(left, top);
-    const Rect r = Rect(tl, Size(right - left, bottom - top)).Normalized();
+    const Point br = impl_->ToTarget(right, bottom);
+    const Rect r = Rect(tl.x, tl.y, br.x, br.y).Normalized();
     const bool hasPen = impl_->pen.Style() != PenStyle::Null;
     const int w = impl_->pen.Width();
     Rect inner = r;
@@ -493,9 +541,10 @@ bool DC::Rectangle(int left, int top, int right, int bottom)
 bool DC::Ellipse(int left, int top, int right, int bottom)
 {
     const Point tl = impl_->ToTarget(left, top);
-    const Rect r = Rect(tl, Size(right - left, bottom - top)).Normalized();
+    const Point br = impl_->ToTarget(right, bottom);
+    const Rect r = Rect(tl.x, tl.y, br.x, br.y).Normalized();
     const Rect box = r.Intersection(impl_->ClipBox());
-    if (box.IsEmpty() || r.Width() > Bitmap::kMaxSide * 2 || r.Height() > Bitmap::kMaxSide * 2)
+    if (box.IsEmpty())
         return true;
     const bool hasPen = impl_->pen.Style() != PenStyle::Null;
     const int w = impl_->pen.Width();
@@ -591,7 +640,9 @@ bool DC::FillRect(const Rect& rect, const Brush& brush)
 
 bool DC::FrameRect(const Rect& rect, const Brush& brush)
 {
-    const Rect r = rect.Normalized();
+    const Rect r =
+        Rect(ClampCoord(rect.left), ClampCoord(rect.top), ClampCoord(rect.right), ClampCoord(rect.bottom))
+            .Normalized();
     if (r.IsEmpty())
         return true;
     FillRect(Rect(r.left, r.top, r.right, r.top + 1), brush);
@@ -756,6 +807,10 @@ static bool DoBlit(DC::Impl& dst, int x, int y, int w, int h, const DC::Impl* sr
     if (needPattern && dst.brush.Style() == BrushStyle::Null)
         return true;
 
+    w = ClampCoord(w);
+    h = ClampCoord(h);
+    sw = ClampCoord(sw);
+    sh = ClampCoord(sh);
     BlitSpec b;
     b.dst = dstImage;
     bool mirrorX = false;
