@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 // One playback channel for wave files. Playing is asynchronous: the call returns once
@@ -30,6 +31,10 @@ inline bool PlayWaveOk(std::string_view path, SoundMode mode)
 
 bool IsSoundPlaying();
 void StopSound();
+
+// Tests: told of every play and its result.
+using SoundObserver = std::function<void(std::string_view path, SoundMode mode, SoundResult result)>;
+void SetSoundObserver(SoundObserver observer);
 
 // Closes the device; the next play opens it again (tests use this to change driver).
 void CloseSound();

@@ -88,11 +88,19 @@ bool LoadConverted(std::string_view path, const SDL_AudioSpec* target, std::vect
     return ok && !samples.empty();
 }
 
-} // namespace
+SoundObserver& Observer()
+{
+    static SoundObserver observer;
+    return observer;
+}
 
-SoundResult PlayWave(std::string_view path, SoundMode mode)
+SoundResult Play(std::string_view path, SoundMode mode)
 {
     Channel& c = OpenChannel();
+    // A file that is not there never plays: say so even while busy, so that callers
+    // do not retry it.
+    if (FileSize(path) <= 0)
+        return SoundResult::Unplayable;
     if (c.device != 0 && mode == SoundMode::Polite && SDL_GetQueuedAudioSize(c.device) > 0)
         return SoundResult::Busy;
     std::vector<Uint8> samples;
@@ -104,6 +112,21 @@ SoundResult PlayWave(std::string_view path, SoundMode mode)
     if (SDL_QueueAudio(c.device, samples.data(), static_cast<Uint32>(samples.size())) != 0)
         return SoundResult::Unplayable;
     return SoundResult::Started;
+}
+
+} // namespace
+
+SoundResult PlayWave(std::string_view path, SoundMode mode)
+{
+    const SoundResult result = Play(path, mode);
+    if (Observer())
+        Observer()(path, mode, result);
+    return result;
+}
+
+void SetSoundObserver(SoundObserver observer)
+{
+    Observer() = std::move(observer);
 }
 
 bool IsSoundPlaying()
