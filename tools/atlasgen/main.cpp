@@ -1,0 +1,72 @@
+// Draws the sprite atlas and the frame's pictures.
+//
+//   atlasgen [--data DIR] [--images DIR] [--preview FILE]
+//
+// writes DIR/bg16.png and DIR/bg8.png (default data/), the tool-bar, icon and cursor
+// pictures into the images folder (default resources/images/), and with --preview a
+// picture of boards put together from the pieces. The output depends on nothing but
+// this program, so running it again gives the same files.
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImageWriter>
+
+#include <cstdio>
+#include <cstring>
+
+#include "resources/atlas_table.h"
+#include "tools/atlasgen/icons.h"
+#include "tools/atlasgen/pieces.h"
+#include "tools/atlasgen/preview.h"
+#include "tools/atlasgen/quantize.h"
+
+namespace {
+
+bool Save(const QImage& image, const QString& path)
+{
+    QImageWriter writer(path, "png");
+    writer.setQuality(0); // smallest file; PNG is lossless either way
+    if (!writer.write(image)) {
+        std::fprintf(stderr, "atlasgen: cannot write %s: %s\n", qPrintable(path),
+                     qPrintable(writer.errorString()));
+        return false;
+    }
+    std::printf("wrote %s\n", qPrintable(path));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    QString dataDir = "data";
+    QString imagesDir = "resources/images";
+    QString preview;
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--data") == 0 && hasValue)
+            dataDir = argv[++i];
+        else if (std::strcmp(argv[i], "--images") == 0 && hasValue)
+            imagesDir = argv[++i];
+        else if (std::strcmp(argv[i], "--preview") == 0 && hasValue)
+            preview = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: atlasgen [--data DIR] [--images DIR] [--preview FILE]\n");
+            return 2;
+        }
+    }
+
+    const QImage atlas = DrawAtlas();
+    bool ok = QDir().mkpath(dataDir) && QDir().mkpath(imagesDir);
+    // Stored with an opaque alpha channel: 32 bits a pixel.
+    ok = ok && Save(atlas.convertToFormat(QImage::Format_ARGB32), dataDir + "/" + kAtlasFileName);
+    ok = ok && Save(ReduceTo256Colours(atlas), dataDir + "/" + kAtlasPaletteFileName);
+    for (const NamedImage& picture : DrawFramePictures())
+        ok = ok && Save(picture.image, imagesDir + "/" + picture.fileName);
+    if (ok && !preview.isEmpty())
+        ok = Save(DrawPreview(atlas), preview);
+    return ok ? 0 : 1;
+}
