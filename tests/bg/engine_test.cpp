@@ -658,4 +658,49 @@ TEST(EngineChoiceTest, HitsTheBlot)
         EXPECT_EQ(after->BarCount(kRed, kRed), 1) << level;
     }
 }
+
+// White's last two checkers in a race, 2-1 to play. Worked out from the tables: Basic rates
+// 12/21 highest (22837; 13/20 gives 22708, the other plays 18347), Refined rates 13/20 highest
+// (19261 above its constant terms; 12/21 gives 19260).
+TEST(EngineChoiceTest, RaceWithTwoCheckersLeft)
+{
+    const auto board = MakeBoard({{10, kWhite, 1}, {20, kWhite, 1}, {2, kRed, 15}});
+    ASSERT_EQ(ClassifyPosition(*board, kWhite), RunningHome);
+    struct Case
+    {
+        int32_t level;
+        int back;
+        int front;
+    };
+    for (const Case& c : {Case{Hard, 12, 21}, Case{Hardest, 13, 20}}) {
+        SCOPED_TRACE(c.level);
+        EngineManager manager(c.level);
+        const auto after = Choose(manager, *board, kWhite, 2, 1);
+        EXPECT_EQ(after->PointAt(c.back).GetCount(), 1);
+        EXPECT_EQ(after->PointAt(c.front).GetCount(), 1);
+    }
+}
+
+// Basic's running score turns negative at seven crossovers or more, and the search compares
+// scores unsigned: with 1-1 it then keeps seven crossovers (a small negative score) rather
+// than clearing three of them (a positive one).
+TEST(EngineChoiceTest, BasicPrefersNegativeRunningScores)
+{
+    const auto board = MakeBoard(
+        {{5, kWhite, 1}, {11, kWhite, 1}, {13, kWhite, 1}, {14, kWhite, 1}, {17, kWhite, 1}, {0, kRed, 15}});
+    ASSERT_EQ(ClassifyPosition(*board, kWhite), RunningHome);
+    ASSERT_EQ(board->CrossoverCount(kWhite, kWhite), 8);
+
+    EngineManager basic(Hard);
+    PackedMove play = kNoPlay;
+    const auto afterBasic = Choose(basic, *board, kWhite, 1, 1, &play);
+    EXPECT_EQ(afterBasic->CrossoverCount(kWhite, kWhite), 7);
+    BasicBackgammonEngine engine;
+    EXPECT_LT(engine.Evaluate(*afterBasic, FakePlayer(kWhite, *board)), 0);
+
+    EngineManager refined(Hardest);
+    const auto afterRefined = Choose(refined, *board, kWhite, 1, 1);
+    EXPECT_LT(afterRefined->CrossoverCount(kWhite, kWhite), 7);
+}
+
 } // namespace
