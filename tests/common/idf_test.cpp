@@ -607,6 +607,10 @@ TEST_F(IdfTest, WriteReplacesTheFileOnlyWhenComplete)
         EXPECT_EQ(IDF(path.c_str()).GetInt("Version"), 3);
     }
     EXPECT_FALSE(doc.WriteText(PathOf("no/such/folder/x.bgm").c_str()));
+    // A folder in the way cannot be replaced by a file, whoever runs the test.
+    std::filesystem::create_directory(PathOf("taken.bgm"));
+    EXPECT_FALSE(doc.WriteText(PathOf("taken.bgm").c_str()));
+    EXPECT_TRUE(std::filesystem::is_directory(PathOf("taken.bgm")));
 }
 
 TEST_F(IdfTest, ByteFFInATextDoesNotEndTheInput)
