@@ -1,21 +1,22 @@
 #pragma once
 
-// Services the board reaches outside the backgammon layer. Sound and the busy delay
-// are silent here until the system helpers provide them.
+#include "common/syshelpers.h"
+
+// Services the board reaches outside the backgammon layer.
 namespace board_internal {
 
 inline void PlaySound(int index, int delay)
 {
-    (void)index;
-    (void)delay;
+    ::PlayIndexedSound(index, delay, false);
 }
 
 inline void WaitTicks(int ticks)
 {
-    (void)ticks;
+    ::WaitTicks(ticks);
 }
 
-// The trace line the search sends when it plays a single larger die.
+// The trace line the search sends when it plays a single larger die. Silent until the
+// trace channel exists.
 inline void Trace(const char* text, long value)
 {
     (void)text;

@@ -113,7 +113,11 @@ bool Board::CanMove(const Point* from, const Point* to, PlayerId side, PlayerId 
     }
     if (!check)
         return true;
-    if (CanPlayBothDice(colour, side)) {
+    // The scan tries other steps; their refusals are not this step's message.
+    const int32_t ownError = lastError;
+    const bool bothPlayable = CanPlayBothDice(colour, side);
+    lastError = ownError;
+    if (bothPlayable) {
         lastError = kLargestMove;
         return false;
     }

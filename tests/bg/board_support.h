@@ -37,7 +37,9 @@ inline MoverView GetView(const Board& board, PlayerId side)
     MoverView view;
     for (int p = 0; p < 24; ++p) {
         const Point* point = board.GetPoint(p, side);
-        view.points[p] = point->GetCount() == 0 ? 0 : point->GetColour() == side ? point->GetCount() : -point->GetCount();
+        view.points[p] = point->GetCount() == 0       ? 0
+                         : point->GetColour() == side ? point->GetCount()
+                                                      : -point->GetCount();
     }
     view.bar = board.GetPoint(-1, side)->GetCount();
     view.opponentBar = board.GetPoint(-1, 1 - side)->GetCount();
