@@ -703,4 +703,21 @@ TEST(EngineChoiceTest, BasicPrefersNegativeRunningScores)
     EXPECT_LT(afterRefined->CrossoverCount(kWhite, kWhite), 7);
 }
 
+// Bearing off with red's checker on white's 4 point, 6-5 to play: taking both checkers off
+// leaves two blots (Basic 39180); 6/off 6/1 keeps the 5 point (Basic 39300, with the prime
+// bonus). Refined's walk never reaches white's checkers here, so only the prime bonus decides.
+TEST(EngineChoiceTest, BearingOffWithCautionKeepsAPoint)
+{
+    const auto board = MakeBoard({{18, kWhite, 2}, {19, kWhite, 2}, {20, kRed, 1}, {2, kRed, 5}});
+    ASSERT_EQ(ClassifyPosition(*board, kWhite), BearingOffWithCaution);
+    for (const int32_t level : {Hard, Hardest}) {
+        SCOPED_TRACE(level);
+        EngineManager manager(level);
+        const auto after = Choose(manager, *board, kWhite, 6, 5);
+        EXPECT_EQ(after->PointAt(18).GetCount(), 0);
+        EXPECT_EQ(after->PointAt(19).GetCount(), 2);
+        EXPECT_EQ(after->PointAt(23).GetCount(), 1);
+    }
+}
+
 } // namespace
