@@ -1,0 +1,110 @@
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/application.h"
+#include "platform/clock.h"
+#include "platform/window.h"
+
+using namespace platform;
+
+namespace {
+
+class ClosingWindow : public Window
+{
+public:
+    std::vector<std::string>* log = nullptr;
+    bool allowClose = true;
+    void EvClose() override
+    {
+        log->push_back("close");
+        if (allowClose)
+            CloseWindow();
+    }
+    void EvDestroy() override { log->push_back("destroy"); }
+};
+
+// Starts with a main window that does its work from posted closures once the loop runs.
+class TestApp : public Application
+{
+public:
+    std::vector<std::string> log;
+    std::function<void(Window&)> start;
+
+    void InitMainWindow() override
+    {
+        auto win = std::make_unique<ClosingWindow>();
+        win->log = &log;
+        win->MoveWindow(0, 0, 50, 50);
+        SetMainWindow(std::move(win));
+    }
+    int RunWith(std::function<void(Window&)> s)
+    {
+        start = std::move(s);
+        Post([this] { start(*GetMainWindow()); });
+        return Run();
+    }
+};
+
+TEST(ApplicationTest, QuitDuringAPumpIsKeptForTheMainLoop)
+{
+    TestApp app;
+    const int code = app.RunWith([&](Window&) {
+        Application::Quit(7);
+        // A turn loop that pumps after the quit: the pump must not end it or swallow it.
+        Application::Post([&] { app.log.push_back("still dispatched"); });
+        Application::PumpWaitingMessages();
+        EXPECT_TRUE(Application::QuitRequested());
+        app.log.push_back("turn loop returns");
+    });
+    EXPECT_EQ(code, 7);
+    EXPECT_EQ(app.log, (std::vector<std::string>{"still dispatched", "turn loop returns"}));
+}
+
+TEST(ApplicationTest, ClosingTheMainWindowEndsTheLoop)
+{
+    TestApp app;
+    const int code = app.RunWith([](Window& main) { main.PostMessage(msg::SysCommand, kScClose, 0); });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(app.log, (std::vector<std::string>{"close", "destroy"}))
+        << "the system close turns into the window's close handler";
+    EXPECT_FALSE(app.GetMainWindow()->IsCreated());
+}
+
+TEST(ApplicationTest, AMainWindowThatRefusesToCloseKeepsRunning)
+{
+    TestApp app;
+    const int code = app.RunWith([&](Window& main) {
+        static_cast<ClosingWindow&>(main).allowClose = false;
+        main.SendMessage(msg::Close);
+        EXPECT_TRUE(main.IsCreated());
+        Application::Quit(3);
+    });
+    EXPECT_EQ(code, 3);
+    EXPECT_EQ(app.log, (std::vector<std::string>{"close"}));
+}
+
+void NoMemory() {}
+
+TEST(ApplicationTest, InstallsTheOutOfMemoryHandler)
+{
+    const std::new_handler before = std::get_new_handler();
+    Application::SetOutOfMemoryHandler(&NoMemory);
+    EXPECT_EQ(std::get_new_handler(), &NoMemory);
+    Application::SetOutOfMemoryHandler(before);
+}
+
+TEST(ApplicationTest, TheScreenSizeCanBeSetByTests)
+{
+    const Size real = GetScreenSize();
+    EXPECT_GT(real.cx, 0);
+    SetScreenSizeForTest(Size(800, 600));
+    EXPECT_EQ(GetScreenSize(), Size(800, 600));
+    SetScreenSizeForTest(Size());
+    EXPECT_EQ(GetScreenSize(), real);
+}
+
+} // namespace
