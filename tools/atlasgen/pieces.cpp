@@ -493,7 +493,7 @@ void DrawArrowButton(QImage& atlas, const QRect& r, bool up, bool pressed)
     p.end();
 }
 
-void DrawThumbPiece(QImage& atlas, const QRect& r, int part, const QColor& base)
+void DrawThumbPiece(QImage& atlas, const QRect& r, int part, const QColor& base, bool grip)
 {
     // part 0 top cap, 1 middle (tiled), 2 bottom cap; 15 pixels across.
     FillRect(atlas, r, kGrey);
@@ -519,7 +519,7 @@ void DrawThumbPiece(QImage& atlas, const QRect& r, int part, const QColor& base)
             atlas.setPixelColor(x, y, Shade(base, f));
         }
     }
-    if (part == 1) {
+    if (part == 1 && grip) {
         // Grip lines in the middle pieces.
         for (int x = r.left() + 4; x <= r.right() - 4; ++x) {
             atlas.setPixelColor(x, r.top() + 2, Shade(base, 1.4));
@@ -647,11 +647,11 @@ void DrawPageButton(QImage& atlas, const QRect& r, const std::string& name)
     if (name == "PlayBackgammonButton") {
         p.setPen(QPen(kRed.rim, 1));
         p.setBrush(kRed.base);
-        p.drawEllipse(QPointF(h * 0.55, cy), h * 0.26, h * 0.26);
+        p.drawEllipse(QPointF(h * 0.62, cy), h * 0.25, h * 0.25);
         p.setBrush(kWhite.base);
         p.setPen(QPen(kWhite.rim, 1));
-        p.drawEllipse(QPointF(h * 0.8, cy), h * 0.26, h * 0.26);
-        DrawCentredText(p, QRectF(h * 1.1, 0, w - h * 1.25, h), "Play Backgammon", h * 0.36, ink,
+        p.drawEllipse(QPointF(h * 0.88, cy), h * 0.25, h * 0.25);
+        DrawCentredText(p, QRectF(h * 1.15, 0, w - h * 1.3, h), "Play Backgammon", h * 0.36, ink,
                         QColor(60, 30, 10), 2);
     } else if (name == "HomeButton") {
         QPolygonF house({QPointF(cx, cy - 11), QPointF(cx + 11, cy), QPointF(cx + 7, cy),
@@ -732,9 +732,10 @@ QImage DrawAtlas()
         DrawArrowButton(atlas, Main("UpButton", v), true, v == 1);
     }
     for (int part = 0; part < 3; ++part) {
-        DrawThumbPiece(atlas, Main("Scroll", part), part, QColor(150, 90, 44));
-        DrawThumbPiece(atlas, Main("ScrollSelected", part), part, QColor(196, 128, 64));
-        DrawThumbPiece(atlas, Main("ScrollInactive", part), part, QColor(176, 176, 176));
+        DrawThumbPiece(atlas, Main("Scroll", part), part, QColor(150, 90, 44), true);
+        DrawThumbPiece(atlas, Main("ScrollSelected", part), part, QColor(196, 128, 64), true);
+        // Without a page to scroll the whole track shows a plain, quiet bar.
+        DrawThumbPiece(atlas, Main("ScrollInactive", part), part, QColor(172, 172, 172), false);
     }
 
     for (const char* name : {"Pirate", "DontForget", "BrokenHeart", "Interrogation", "Ok", "Shazam"})

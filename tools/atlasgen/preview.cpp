@@ -142,6 +142,20 @@ QImage DrawPreview(const QImage& atlas)
     half.Draw(660, 330, 200, 160);
     BoardPreview tiny{HalfAtlasPieces(), atlas, target, true};
     tiny.Draw(880, 330, 150, 120);
+    // Scroll bars as the program skins them: buttons at the ends, the thumb from a top
+    // cap, tiled middles and a bottom cap, each 15 pixels wide at x 1.
+    const auto main = MainAtlasPieces();
+    const char* thumbs[] = {"Scroll", "ScrollSelected", "ScrollInactive"};
+    for (int bar = 0; bar < 3; ++bar) {
+        const int x = 1040 + bar * 20, height = 150, y0 = 332;
+        Blit(target, atlas, AtlasFrame(main, "UpButton", bar == 1 ? 1 : 0), x, y0, 16, 16, false);
+        Blit(target, atlas, AtlasFrame(main, "DownButton"), x, y0 + height - 16, 16, 16, false);
+        const int top = bar == 2 ? y0 + 16 : y0 + 40, bottom = bar == 2 ? y0 + height - 16 - 7 : y0 + 90;
+        Blit(target, atlas, AtlasFrame(main, thumbs[bar], 0), x + 1, top, 15, 7, false);
+        for (int y = top + 7; y < bottom; y += 7)
+            Blit(target, atlas, AtlasFrame(main, thumbs[bar], 1), x + 1, y, 15, 7, false);
+        Blit(target, atlas, AtlasFrame(main, thumbs[bar], 2), x + 1, bottom, 15, 7, false);
+    }
     // The whole atlas below, on a dark ground so that transparent black shows.
     QPainter p(&target);
     p.fillRect(QRect(0, 490, 1100, 510), QColor(60, 60, 90));
