@@ -1,10 +1,9 @@
 #include "bg/rules.h"
 
-#include "bg/board.h"
-
 #include <cstring>
 #include <string_view>
-#include <vector>
+
+#include "bg/board.h"
 
 namespace {
 
@@ -13,22 +12,10 @@ constexpr char kKindLetters[] = "KILJMN";
 
 const char* const kKindWords[] = {"social", "competitive", "ladder", "competition", "coached", "social"};
 
+// Any kind outside the table is written as 'N'.
 char KindLetter(int32_t kind)
 {
-    switch (kind) {
-    case SocialMatch:
-        return 'K';
-    case CompetitiveMatch:
-        return 'I';
-    case LadderMatch:
-        return 'L';
-    case CompetitionMatch:
-        return 'J';
-    case CoachedMatch:
-        return 'M';
-    default:
-        return 'N';
-    }
+    return kind >= SocialMatch && kind <= CoachedMatch ? kKindLetters[kind] : 'N';
 }
 
 // Names travel inside a blank-separated text: a blank becomes '*' and a '*' the byte 0xA3.
