@@ -150,6 +150,9 @@ QSize Dialog::DialogImpl::ClientSize() const
 void Dialog::DialogImpl::BuildControls(QWidget* parent)
 {
     building = true;
+    // The controls' signals reach the dialog through this object only, so that none
+    // arrives once the dialog lets its window go (lists notify as they are torn down).
+    context = std::make_unique<QObject>();
     widgets.clear();
     allWidgets.clear();
     Dialog* dialog = &owner;
@@ -181,7 +184,7 @@ void Dialog::DialogImpl::BuildControls(QWidget* parent)
                 defaultId = id;
                 sawDefault = true;
             }
-            QObject::connect(button, &QPushButton::clicked, parent, [this, dialog, id] {
+            QObject::connect(button, &QPushButton::clicked, context.get(), [this, dialog, id] {
                 if (!building)
                     dialog->Notify(id, kButtonClicked, nullptr);
             });
@@ -199,7 +202,7 @@ void Dialog::DialogImpl::BuildControls(QWidget* parent)
                 radios.push_back(radio);
                 button = radio;
             }
-            QObject::connect(button, &QAbstractButton::clicked, parent, [this, dialog, id] {
+            QObject::connect(button, &QAbstractButton::clicked, context.get(), [this, dialog, id] {
                 if (!building)
                     dialog->Notify(id, kButtonClicked, nullptr);
             });
@@ -225,7 +228,7 @@ void Dialog::DialogImpl::BuildControls(QWidget* parent)
                 edit->setPlainText(EditTextToQt(c.text ? c.text : ""));
                 if (!(c.style & kBorder))
                     edit->setFrameStyle(QFrame::NoFrame);
-                QObject::connect(edit, &QPlainTextEdit::textChanged, parent, [this, dialog, id, edit] {
+                QObject::connect(edit, &QPlainTextEdit::textChanged, context.get(), [this, dialog, id, edit] {
                     if (building || ProgrammaticChange::Active(edit))
                         return;
                     // The limit counts the terminating zero.
@@ -248,7 +251,7 @@ void Dialog::DialogImpl::BuildControls(QWidget* parent)
                 edit->setReadOnly(c.style & kReadOnly);
                 if (c.style & kPassword)
                     edit->setEchoMode(QLineEdit::Password);
-                QObject::connect(edit, &QLineEdit::textChanged, parent, [this, dialog, id] {
+                QObject::connect(edit, &QLineEdit::textChanged, context.get(), [this, dialog, id] {
                     if (!building)
                         dialog->Notify(id, kEditChange, nullptr);
                 });
@@ -259,10 +262,11 @@ void Dialog::DialogImpl::BuildControls(QWidget* parent)
         case ControlKind::ComboBox: {
             auto* combo = new QComboBox(parent);
             combo->setEditable(false);
-            QObject::connect(combo, &QComboBox::currentIndexChanged, parent, [this, dialog, id, combo] {
-                if (!building && !ProgrammaticChange::Active(combo))
-                    dialog->Notify(id, kComboSelChange, nullptr);
-            });
+            QObject::connect(combo, &QComboBox::currentIndexChanged, context.get(),
+                             [this, dialog, id, combo] {
+                                 if (!building && !ProgrammaticChange::Active(combo))
+                                     dialog->Notify(id, kComboSelChange, nullptr);
+                             });
             widget = combo;
             break;
         }
@@ -271,7 +275,7 @@ void Dialog::DialogImpl::BuildControls(QWidget* parent)
             list->setSelectionMode(QAbstractItemView::SingleSelection);
             if (c.text != nullptr)
                 list->addItem(ToQt(c.text));
-            QObject::connect(list, &QListWidget::currentRowChanged, parent, [this, dialog, id, list] {
+            QObject::connect(list, &QListWidget::currentRowChanged, context.get(), [this, dialog, id, list] {
                 if (!building && !ProgrammaticChange::Active(list))
                     dialog->Notify(id, kListSelChange, nullptr);
             });
@@ -354,6 +358,14 @@ void Dialog::DialogImpl::UnbindControls()
         control->Impl().Unbind();
 }
 
+void Dialog::DialogImpl::LetWindowGo()
+{
+    UnbindControls();
+    context.reset();
+    if (shell)
+        shell->Disown();
+}
+
 // --- Dialog ---
 
 Dialog::Dialog(Window* parent, int resourceId) : Dialog(parent, TemplateById(resourceId)) {}
@@ -377,6 +389,7 @@ Dialog::Dialog(Window* parent, const DialogTemplate& dialogTemplate)
 Dialog::~Dialog()
 {
     DialogImpl& d = *dialogImpl_;
+    d.context.reset();
     if (d.shell) {
         d.shell->Disown();
         if (d.running)
@@ -415,9 +428,7 @@ int Dialog::Execute()
     } else {
         code = d.endCode;
     }
-    d.UnbindControls();
-    if (d.shell)
-        d.shell->Disown();
+    d.LetWindowGo();
     if (IsCreated())
         Window::Destroy();
     return code;
@@ -455,7 +466,7 @@ void Dialog::Destroy()
         EndDialog(IDCANCEL);
         return; // Execute destroys the window once its loop has returned
     }
-    d.UnbindControls();
+    d.LetWindowGo();
     if (IsCreated())
         Window::Destroy();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include <QDialog>
@@ -42,6 +43,7 @@ struct Dialog::DialogImpl
     std::vector<Control*> controls;
     std::vector<CustomControl*> customs;
     QPointer<DialogShell> shell;
+    std::unique_ptr<QObject> context;         // receives the controls' signals while the window lives
     std::map<int, QPointer<QWidget>> widgets; // the first widget of each id
     std::vector<QPointer<QWidget>> allWidgets;
     bool building = false; // no notifications while the controls are made
@@ -53,6 +55,8 @@ struct Dialog::DialogImpl
     // the custom controls and binds the Control objects.
     void BuildControls(QWidget* parent);
     void UnbindControls();
+    // Before the window is destroyed: controls keep their last state, signals stop.
+    void LetWindowGo();
     QWidget* WidgetById(int id) const;
     int IdOfWidget(const QWidget* widget) const;
     CustomControl* CustomById(int id) const;

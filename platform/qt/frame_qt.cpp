@@ -150,6 +150,9 @@ struct Frame::FrameImpl
 {
     QPointer<FrameShell> shell;
     QPointer<ClientArea> clientArea;
+    // Receives every signal of the frame's widgets, so that none arrives once the frame
+    // lets its window go.
+    std::unique_ptr<QObject> context;
     QIcon icon;
     bool updatingTools = false;
     std::vector<QPointer<QWidget>> clientWidgets; // every widget made a client here
@@ -287,7 +290,7 @@ ButtonGadget* ToolBar::FindButton(int commandId) const
 void ToolBar::LayoutSession()
 {
     QToolBar* bar = impl_->bar;
-    if (bar == nullptr)
+    if (bar == nullptr || !frame_.GetFrameImpl().context)
         return;
     // Rebuilt in order: the bar holds only a handful of gadgets.
     for (auto& gadget : gadgets_) {
@@ -309,7 +312,7 @@ void ToolBar::LayoutSession()
             action->setData(id);
             action->setEnabled(button->IsEnabled());
             Frame* frame = &frame_;
-            QObject::connect(action, &QAction::triggered, bar, [frame, id] {
+            QObject::connect(action, &QAction::triggered, frame_.GetFrameImpl().context.get(), [frame, id] {
                 if (ButtonGadget* b = frame->GetToolBar().FindButton(id); b && b->IsEnabled())
                     frame->RouteFrameCommand(id);
             });
@@ -442,11 +445,15 @@ void ReleaseClientWidgets(Frame::FrameImpl& impl)
 void Frame::Destroy()
 {
     ReleaseClientWidgets(*frameImpl_);
+    frameImpl_->context.reset();
+    if (frameImpl_->shell)
+        frameImpl_->shell->Disown();
     Window::Destroy();
 }
 
 Frame::~Frame()
 {
+    frameImpl_->context.reset();
     ReleaseClientWidgets(*frameImpl_);
     if (frameImpl_->shell)
         frameImpl_->shell->Disown();
@@ -462,8 +469,9 @@ void Frame::AssignMenu(int menuId)
 void Frame::SetMenu(const Menu& menu)
 {
     menu_ = menu;
-    FrameShell* shell = frameImpl_->shell;
-    if (shell == nullptr)
+    FrameImpl& d = *frameImpl_;
+    FrameShell* shell = d.shell;
+    if (shell == nullptr || !d.context)
         return;
     QMenuBar* bar = shell->menuBar();
     bar->clear();
@@ -484,10 +492,12 @@ void Frame::SetMenu(const Menu& menu)
             QAction* action = qmenu->addAction(ToQt(item.text));
             const int id = item.id;
             action->setData(id);
-            QObject::connect(action, &QAction::triggered, shell, [this, id] { RouteFrameCommand(id); });
-            QObject::connect(action, &QAction::hovered, shell, [this, id] { MenuItemHighlighted(id); });
+            QObject::connect(action, &QAction::triggered, d.context.get(),
+                             [this, id] { RouteFrameCommand(id); });
+            QObject::connect(action, &QAction::hovered, d.context.get(),
+                             [this, id] { MenuItemHighlighted(id); });
         }
-        QObject::connect(qmenu, &QMenu::aboutToShow, shell, [this, qmenu] {
+        QObject::connect(qmenu, &QMenu::aboutToShow, d.context.get(), [this, qmenu] {
             for (QAction* action : qmenu->actions()) {
                 if (action->isSeparator())
                     continue;
@@ -499,7 +509,7 @@ void Frame::SetMenu(const Menu& menu)
                 action->setChecked(checked);
             }
         });
-        QObject::connect(qmenu, &QMenu::aboutToHide, shell, [this] { MenuClosed(); });
+        QObject::connect(qmenu, &QMenu::aboutToHide, d.context.get(), [this] { MenuClosed(); });
     }
 }
 
@@ -700,6 +710,7 @@ NativeWidget* Frame::CreateNativeWidget(NativeWidget* /*parent*/)
     FrameImpl& d = *frameImpl_;
     auto* shell = new FrameShell(*this);
     d.shell = shell;
+    d.context = std::make_unique<QObject>();
     shell->setWindowTitle(ToQt(GetCaption()));
     if (!d.icon.isNull())
         shell->setWindowIcon(d.icon);
@@ -741,7 +752,7 @@ NativeWidget* Frame::CreateNativeWidget(NativeWidget* /*parent*/)
 
     // The idle pass of the tool-bar buttons: whenever the loop is about to wait.
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, shell,
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, d.context.get(),
                          [this] { UpdateToolBarState(); });
 
     shell->move(placement_.x, placement_.y);

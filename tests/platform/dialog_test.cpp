@@ -552,13 +552,18 @@ TEST(DialogTest, TheClientAreaHoldsTheTemplateAndEveryControl)
     static constexpr ControlTemplate overhanging[] = {{1, ControlKind::DefPushButton, "OK", 60, 30, 50, 14}};
     static constexpr DialogTemplate small{9003, "Small", 100, 40, "MS Sans Serif", 8, overhanging};
     Dialog dialog(nullptr, small);
-    Rect client, button;
+    Rect client, button, afterMove;
     WhileRunning(dialog, [&] {
         client = dialog.GetClientRect();
         button = dialog.MapDialogRect(60, 30, 50, 14);
+        // Given its client size as the outer size (as the program's centring does), the
+        // dialog keeps its client area: the frame never cuts the controls off.
+        dialog.MoveWindow(10, 10, client.Width(), client.Height());
+        afterMove = dialog.GetClientRect();
         dialog.EndDialog(1);
     });
     dialog.Execute();
+    EXPECT_EQ(afterMove, client);
     EXPECT_GE(client.Width(), button.right);
     EXPECT_GE(client.Height(), button.bottom);
     EXPECT_GE(client.Width(), DialogUnitsToPixelsX(100, dialog.GetBaseUnits()));

@@ -334,6 +334,21 @@ TEST_F(FrameTest, ThePlacementIsTheOuterRectangleAndRoundTrips)
     EXPECT_EQ(other.GetWindowRect(), Rect(10, 20, 330, 260));
 }
 
+TEST_F(FrameTest, WhileMaximisedThePlacementKeepsTheNormalRectangle)
+{
+    frame->SetPlacement(WindowPlacement{40, 30, 500, 400, false});
+    frame->Show(sw::ShowMaximized);
+    QApplication::processEvents();
+    const WindowPlacement p = frame->GetPlacement();
+    EXPECT_TRUE(p.maximized);
+    EXPECT_EQ(p.x, 40);
+    EXPECT_EQ(p.width, 500);
+    EXPECT_EQ(p.height, 400);
+    frame->Show(sw::Restore);
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->GetPlacement().maximized);
+}
+
 TEST_F(FrameTest, TheCloseQueryCanKeepTheFrameOpen)
 {
     frame->allowClose = false;
