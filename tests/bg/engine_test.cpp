@@ -2,6 +2,7 @@
 #include "bg/enginemanager.h"
 #include "bg/race.h"
 #include "bg/rules.h"
+#include "platform/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ TEST(EngineWeightsTest, PersonalityWordGivesTheWeights)
 
     e.basic.SetPersonality(0xFFFFFFFFu);
     EXPECT_EQ(e.basic.Weights().p1, 449);
-    EXPECT_EQ(e.basic.Weights().p4, 0xC0 & ((0xFFFFFFFFu >> 3) + 32));
+    EXPECT_EQ(e.basic.Weights().p4, 0); // the carry leaves bits 6 and 7 clear
     e.refined.SetPersonality(0);
     EXPECT_EQ(e.refined.Weights().p1, 1);
     EXPECT_EQ(e.refined.Weights().p4, 0);
@@ -718,6 +719,33 @@ TEST(EngineChoiceTest, BearingOffWithCautionKeepsAPoint)
         EXPECT_EQ(after->PointAt(19).GetCount(), 2);
         EXPECT_EQ(after->PointAt(23).GetCount(), 1);
     }
+}
+
+// Every Refined engine reseeds the C library generator from the time of day, so engines made
+// at the same moment draw the same remarks, and so do the dominoes dealt after them.
+TEST(EngineRemarkTest, RefinedEngineReseedsTheSharedGenerator)
+{
+    platform::UseVirtualClock(true);
+    platform::LocalTime noon;
+    noon.year = 2026;
+    noon.month = 12;
+    noon.day = 18;
+    noon.hour = 12;
+    platform::SetVirtualLocalTime(noon);
+    const auto draw = [] {
+        RefinedBasicBackgammonEngine engine;
+        std::string luck;
+        for (int i = 0; i < 1200; ++i) // past one refill of the buffer
+            luck += engine.Comment(1046) ? 'L' : '.';
+        return luck + std::to_string(platform::Random());
+    };
+    const std::string first = draw();
+    platform::SeedRandom(12345);
+    const std::string second = draw();
+    platform::UseVirtualClock(false);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first.find('L'), std::string::npos);
+    EXPECT_NE(first.find('.'), std::string::npos);
 }
 
 } // namespace
