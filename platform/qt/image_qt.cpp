@@ -40,6 +40,20 @@ Palette PaletteOf(const QImage& image)
     return Palette(std::move(entries));
 }
 
+// The toolkit hands GIFs over as true colour; their global colour table is the palette.
+Palette GifPalette(std::span<const uint8_t> data)
+{
+    if (data.size() < 13 || std::memcmp(data.data(), "GIF", 3) != 0 || (data[10] & 0x80) == 0)
+        return Palette();
+    const size_t count = size_t(2) << (data[10] & 0x07);
+    if (data.size() < 13 + count * 3)
+        return Palette();
+    std::vector<Color> entries;
+    for (size_t i = 0; i < count; ++i)
+        entries.emplace_back(data[13 + i * 3], data[14 + i * 3], data[15 + i * 3]);
+    return Palette(std::move(entries));
+}
+
 std::optional<Picture> FromQImage(const QImage& image, Palette palette)
 {
     if (image.isNull() || image.width() > kMaxPictureSide || image.height() > kMaxPictureSide)
@@ -154,7 +168,10 @@ std::optional<Picture> DecodePictureData(std::span<const uint8_t> data, ImageKin
     const QImage image = reader.read(); // a GIF gives its first frame
     if (image.isNull())
         return std::nullopt;
-    return FromQImage(image, PaletteOf(image));
+    Palette palette = PaletteOf(image);
+    if (palette.IsEmpty() && kind == ImageKind::Gif)
+        palette = GifPalette(data);
+    return FromQImage(image, std::move(palette));
 }
 
 std::optional<Picture> DecodePcx(std::span<const uint8_t> data, std::string* error)
