@@ -110,6 +110,7 @@ TEST(RulesTextTest, EveryOptionRoundTrips)
         {&BackgammonRules::noRollWhenBlocked, 'e'},
         {&BackgammonRules::manualDice, 'm'},
         {&BackgammonRules::manualSeed, 'g'},
+        {&BackgammonRules::generalOption, 'o'},
     };
     for (const FlagCase& c : cases) {
         for (const bool on : {false, true}) {
