@@ -381,6 +381,7 @@ Dialog::Dialog(Window* parent, const DialogTemplate& dialogTemplate)
     for (const ControlTemplate& c : dialogTemplate.controls) {
         if (c.kind == ControlKind::DefPushButton) {
             dialogImpl_->defaultId = c.id;
+            dialogImpl_->templateDefault = true;
             break;
         }
     }
@@ -418,6 +419,14 @@ int Dialog::Execute()
         return -1;
     if (!d.shell)
         return -1;
+    if (!d.templateDefault) {
+        // A control the program draws may declare itself the default button.
+        for (CustomControl* custom : d.customs)
+            if (custom->EvGetDlgCode() & dlgc::DefPushButton) {
+                d.defaultId = custom->GetId();
+                break;
+            }
+    }
     int code = d.endCode;
     if (!d.endRequested) {
         d.running = true;
@@ -536,6 +545,7 @@ void Dialog::SetDefaultId(int id)
 {
     DialogImpl& d = *dialogImpl_;
     d.defaultId = id;
+    d.templateDefault = true; // decided: no custom control takes it over
     for (const auto& [widgetId, widget] : d.widgets)
         if (auto* button = qobject_cast<QPushButton*>(widget.data()))
             button->setDefault(widgetId == id);

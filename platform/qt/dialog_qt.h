@@ -40,6 +40,7 @@ struct Dialog::DialogImpl
     const DialogTemplate* dialogTemplate = nullptr;
     DialogBaseUnits base;
     int defaultId = IDOK;
+    bool templateDefault = false; // the template (or the program) named the default button
     std::vector<Control*> controls;
     std::vector<CustomControl*> customs;
     QPointer<DialogShell> shell;

@@ -154,6 +154,9 @@ struct Frame::FrameImpl
     // lets its window go.
     std::unique_ptr<QObject> context;
     QIcon icon;
+    // The outer rectangle last asked for, applied again once the frame's margins are known.
+    WindowPlacement wanted;
+    bool marginsKnown = false;
     bool updatingTools = false;
     std::vector<QPointer<QWidget>> clientWidgets; // every widget made a client here
 };
@@ -165,6 +168,17 @@ void FrameShell::Track()
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
         return;
     const QRect outer = frameGeometry();
+    Frame::FrameImpl& d = owner_->GetFrameImpl();
+    if (!d.marginsKnown && outer.size() != geometry().size()) {
+        // The window manager's frame has just arrived: the placement asked for is the
+        // outer rectangle, so the inside shrinks by the frame once.
+        d.marginsKnown = true;
+        const WindowPlacement wanted = d.wanted;
+        resize(std::max(1, wanted.width - (outer.width() - width())),
+               std::max(1, wanted.height - (outer.height() - height())));
+        move(wanted.x, wanted.y);
+        return;
+    }
     WindowPlacement& placement = owner_->placement_;
     placement.x = outer.x();
     placement.y = outer.y();
@@ -421,6 +435,7 @@ Frame::Frame(std::string_view title, Window* client)
     const Size screen = GetScreenSize();
     placement_.x = std::max(0, (screen.cx - placement_.width) / 2);
     placement_.y = std::max(0, (screen.cy - placement_.height) / 2);
+    frameImpl_->wanted = placement_;
 }
 
 namespace {
@@ -664,6 +679,7 @@ Size Frame::GetClientAreaSize() const
 void Frame::SetPlacement(const WindowPlacement& placement)
 {
     placement_ = placement;
+    frameImpl_->wanted = placement;
     FrameImpl& d = *frameImpl_;
     FrameShell* shell = d.shell;
     if (shell == nullptr)

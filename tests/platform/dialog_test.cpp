@@ -547,6 +547,23 @@ TEST(DialogTest, CustomControlsTakeTheTemplatesRectangleAndMayTakeEnter)
     EXPECT_TRUE(dialog.Received(150, kButtonClicked));
 }
 
+TEST(DialogTest, ACustomControlDeclaringItselfTheDefaultTakesEnter)
+{
+    static constexpr ControlTemplate controls[] = {{150, ControlKind::Custom, nullptr, 5, 5, 40, 14},
+                                                   {170, ControlKind::PushButton, "Other", 50, 5, 40, 14}};
+    static constexpr DialogTemplate glyphs{9004, "Glyphs", 100, 30, "MS Sans Serif", 8, controls};
+    Dialog dialog(nullptr, glyphs);
+    auto* glyph = new Picture(&dialog, 150);
+    glyph->actAsButton = true;
+    int defaultId = 0;
+    WhileRunning(dialog, [&] {
+        defaultId = dialog.GetDefaultId();
+        dialog.EndDialog(1);
+    });
+    dialog.Execute();
+    EXPECT_EQ(defaultId, 150);
+}
+
 TEST(DialogTest, TheClientAreaHoldsTheTemplateAndEveryControl)
 {
     static constexpr ControlTemplate overhanging[] = {{1, ControlKind::DefPushButton, "OK", 60, 30, 50, 14}};
