@@ -35,6 +35,29 @@ bool Save(const QImage& image, const QString& path)
     return true;
 }
 
+// A piece of a single colour has no art: a name was added to the table and not drawn.
+bool EveryPieceIsDrawn(const QImage& atlas)
+{
+    bool ok = true;
+    for (const auto pieces : {MainAtlasPieces(), HalfAtlasPieces()}) {
+        for (const AtlasPiece& piece : pieces) {
+            for (int f = 0; f < piece.frameCount; ++f) {
+                const AtlasRect& r = piece.frames[f];
+                const QRgb first = atlas.pixel(r.x, r.y);
+                bool plain = true;
+                for (int y = r.y; y < r.Bottom() && plain; ++y)
+                    for (int x = r.x; x < r.Right() && plain; ++x)
+                        plain = atlas.pixel(x, y) == first;
+                if (plain) {
+                    std::fprintf(stderr, "atlasgen: nothing drawn for %s frame %d\n", piece.name, f);
+                    ok = false;
+                }
+            }
+        }
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,6 +83,8 @@ int main(int argc, char** argv)
     }
 
     const QImage atlas = DrawAtlas();
+    if (!EveryPieceIsDrawn(atlas))
+        return 1;
     bool ok = QDir().mkpath(dataDir) && QDir().mkpath(imagesDir);
     // Stored with an opaque alpha channel: 32 bits a pixel.
     ok = ok && Save(atlas.convertToFormat(QImage::Format_ARGB32), dataDir + "/" + kAtlasFileName);
