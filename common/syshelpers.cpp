@@ -1,8 +1,6 @@
 #include "common/syshelpers.h"
 
-#include <cstdio>
 #include <string>
-#include <sys/utsname.h>
 
 #include "common/fstring.h"
 #include "common/helpers.h"
@@ -11,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/sound.h"
+#include "platform/system.h"
 
 const char* const kSoundTable[kSoundCount + 1] = {
     "move.wav",    "dbl.wav",   "error.wav", "roll.wav",   "applause.wav",
@@ -112,14 +111,11 @@ void WarningWithBool(const char* format, bool flag)
 const char* WindowsVersionText()
 {
     static std::string text;
-    int major = 0, minor = 0;
-    utsname name;
-    if (::uname(&name) == 0)
-        std::sscanf(name.release, "%d.%d", &major, &minor);
-    if (major == 3 && minor == 95)
+    const platform::OsVersion version = platform::GetOsVersion();
+    if (version.major == 3 && version.minor == 95)
         text = "'95";
     else
-        text = std::to_string(major) + "." + std::to_string(minor);
+        text = std::to_string(version.major) + "." + std::to_string(version.minor);
     return text.c_str();
 }
 
