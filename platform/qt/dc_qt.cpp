@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include <QImage>
@@ -227,7 +228,15 @@ struct DC::Impl
     Bitmap* bitmap = nullptr;
     Pen pen;
     Brush brush;
-    Font font;
+    // The default font is made when first needed, so that a DC that draws no text
+    // needs no font system.
+    std::optional<Font> font;
+    const Font& GetFont()
+    {
+        if (!font)
+            font.emplace();
+        return *font;
+    }
     Palette palette;
     Color text = Color::Black;
     Color bk = Color::White;
@@ -360,7 +369,7 @@ void DC::RestoreBrush()
 }
 void DC::RestoreFont()
 {
-    impl_->font = Font();
+    impl_->font.reset();
 }
 void DC::RestoreObjects()
 {
@@ -384,7 +393,7 @@ const Brush& DC::GetBrush() const
 }
 const Font& DC::GetFont() const
 {
-    return impl_->font;
+    return impl_->GetFont();
 }
 void DC::SelectPalette(const Palette& palette, bool)
 {
@@ -931,7 +940,7 @@ bool DC::TextOut(int x, int y, std::string_view text)
     QImage* img = impl_->Target();
     if (img == nullptr)
         return impl_->kind == Impl::Kind::Memory;
-    const Font::Impl& f = impl_->font.GetImpl();
+    const Font::Impl& f = impl_->GetFont().GetImpl();
     const Point p = impl_->ToTarget(x, y);
     const QString s = qt::ToQString(text);
     const int width = f.metrics.horizontalAdvance(s);
@@ -960,12 +969,12 @@ bool DC::TextOut(int x, int y, std::string_view text)
 
 Size DC::GetTextExtent(std::string_view text) const
 {
-    return impl_->font.GetTextExtent(text);
+    return impl_->GetFont().GetTextExtent(text);
 }
 
 TextMetrics DC::GetTextMetrics() const
 {
-    return impl_->font.GetTextMetrics();
+    return impl_->GetFont().GetTextMetrics();
 }
 
 // ---------------------------------------------------------------- kinds
