@@ -116,6 +116,13 @@ void DrawPoint(QImage& atlas, const QRect& r, bool down, bool red, double scale)
     p.setPen(QPen(Shade(base, 0.55), std::max(1.0, 1.0 * scale)));
     p.setBrush(across);
     p.drawPath(tri);
+    // Deeper towards the base, where the point numbers are written in white.
+    QLinearGradient along(0, baseY, 0, apexY);
+    along.setColorAt(0.0, QColor(60, 30, 10, red ? 70 : 110));
+    along.setColorAt(0.3, QColor(60, 30, 10, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(along);
+    p.drawPath(tri);
     // A fine inlaid line down the middle of the point.
     p.setPen(QPen(Shade(base, red ? 1.25 : 0.9), std::max(0.6, 0.6 * scale)));
     p.drawLine(QPointF(cx, baseY + (down ? 4 : -4) * scale),

@@ -33,6 +33,7 @@ struct BoardPreview
     const QImage& atlas;
     QImage& target;
     bool centredStacks;
+    bool labels = false;
 
     AtlasRect R(const std::string& name, int frame = 0) const { return AtlasFrame(pieces, name, frame); }
 
@@ -69,6 +70,16 @@ struct BoardPreview
             const int n = upper ? (point % 6) + 1 : 6 - (point % 6);
             Blit(target, atlas, R((upper ? "PointDown" : "PointUp") + std::to_string(n)), px, py, L, P,
                  false);
+            if (labels) {
+                // Point numbers as the board writes them: white, 10 from the stacking edge.
+                QPainter text(&target);
+                text.setPen(Qt::white);
+                text.setFont(QFont("Liberation Sans", 8));
+                const QString number = QString::number(point + 1);
+                const int tw = text.fontMetrics().horizontalAdvance(number);
+                text.drawText(px + (L - tw) / 2,
+                              (upper ? py + 10 : py + P - 20) + text.fontMetrics().ascent(), number);
+            }
             int cw = L * 65 / 100;
             if (P < 5 * cw)
                 cw = P / 5;
@@ -136,7 +147,7 @@ QImage DrawPreview(const QImage& atlas)
     target.fill(QColor(0xC0, 0xC0, 0xC0));
     BoardPreview full{MainAtlasPieces(), atlas, target, false};
     full.Draw(10, 0, 640, 480);
-    BoardPreview medium{MainAtlasPieces(), atlas, target, false};
+    BoardPreview medium{MainAtlasPieces(), atlas, target, false, true};
     medium.Draw(660, 0, 420, 320);
     BoardPreview half{HalfAtlasPieces(), atlas, target, true};
     half.Draw(660, 330, 200, 160);
