@@ -190,7 +190,8 @@ public:
     // area between tool bar and status bar; the previous client is hidden but kept alive.
     // Returns the previous client.
     Window* SetClientWindow(Window* client);
-    Window* GetClientWindow() const { return client_; }
+    // Null once the client window has been deleted.
+    Window* GetClientWindow() const;
     // The size the client area has now.
     Size GetClientAreaSize() const;
 

@@ -637,7 +637,6 @@ NativeWidget* Dialog::CreateNativeWidget(NativeWidget* parent)
     d.shell = shell;
     shell->setFont(TemplateFont(*d.dialogTemplate));
     shell->setWindowTitle(QString::fromStdString(Cp1252ToUtf8(GetCaption())));
-    shell->setWindowModality(Qt::ApplicationModal);
     d.BuildControls(shell);
     // The template gives the client size; the frame goes around it.
     shell->setFixedSize(d.ClientSize());

@@ -157,6 +157,8 @@ struct Frame::FrameImpl
     // The outer rectangle last asked for, applied again once the frame's margins are known.
     WindowPlacement wanted;
     bool marginsKnown = false;
+    // Goes false when the client window is deleted while it is the client.
+    std::shared_ptr<bool> clientAlive;
     bool updatingTools = false;
     std::vector<QPointer<QWidget>> clientWidgets; // every widget made a client here
 };
@@ -436,6 +438,14 @@ Frame::Frame(std::string_view title, Window* client)
     placement_.x = std::max(0, (screen.cx - placement_.width) / 2);
     placement_.y = std::max(0, (screen.cy - placement_.height) / 2);
     frameImpl_->wanted = placement_;
+    if (client != nullptr)
+        frameImpl_->clientAlive = client->GetImpl().alive;
+}
+
+Window* Frame::GetClientWindow() const
+{
+    const auto& alive = frameImpl_->clientAlive;
+    return client_ != nullptr && alive && *alive ? client_ : nullptr;
 }
 
 namespace {
@@ -592,7 +602,7 @@ std::vector<Window*> ClientChain(Window* client, const Window* frame)
 
 bool Frame::RouteFrameCommand(int id)
 {
-    for (Window* w : ClientChain(client_, this))
+    for (Window* w : ClientChain(GetClientWindow(), this))
         if (w->EvCommand(id, 0, nullptr))
             return true;
     return RouteCommand(this, id, 0, nullptr);
@@ -601,7 +611,7 @@ bool Frame::RouteFrameCommand(int id)
 void Frame::RouteFrameCommandEnable(CommandEnabler& ce)
 {
     bool handled = false;
-    for (Window* w : ClientChain(client_, this)) {
+    for (Window* w : ClientChain(GetClientWindow(), this)) {
         if (w->EvCommandEnable(ce) || ce.GetHandled())
             return;
         handled = handled || w->HasCommand(ce.GetId());
@@ -656,10 +666,11 @@ void AttachClient(Frame::FrameImpl& d, Window* client)
 
 Window* Frame::SetClientWindow(Window* client)
 {
-    Window* previous = client_;
+    Window* previous = GetClientWindow();
     if (previous != nullptr && previous != client && previous->IsCreated())
         previous->Show(sw::Hide);
     client_ = client;
+    frameImpl_->clientAlive = client != nullptr ? client->GetImpl().alive : nullptr;
     if (client == nullptr) {
         if (frameImpl_->clientArea)
             frameImpl_->clientArea->current = nullptr;
@@ -774,7 +785,7 @@ NativeWidget* Frame::CreateNativeWidget(NativeWidget* /*parent*/)
     shell->move(placement_.x, placement_.y);
     shell->resize(std::max(1, placement_.width), std::max(1, placement_.height));
 
-    AttachClient(d, client_);
+    AttachClient(d, GetClientWindow());
     return qt::FromQWidget(shell);
 }
 

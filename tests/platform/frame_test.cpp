@@ -314,6 +314,16 @@ TEST_F(FrameTest, AnotherClientTakesTheAreaWhileTheOldOneLivesOn)
     EXPECT_FALSE(second->IsVisible());
 }
 
+TEST_F(FrameTest, AClientDeletedWhileItIsTheClientLeavesTheFrameWithout)
+{
+    delete view;
+    view = nullptr;
+    EXPECT_EQ(frame->GetClientWindow(), nullptr);
+    EXPECT_FALSE(frame->IsCommandEnabled(200));
+    EXPECT_TRUE(frame->ChooseMenuItem(601)) << "the frame still takes its own commands";
+    frame->UpdateToolBarState();
+}
+
 TEST_F(FrameTest, ThePlacementIsTheOuterRectangleAndRoundTrips)
 {
     frame->SetPlacement(WindowPlacement{40, 30, 500, 400, false});
