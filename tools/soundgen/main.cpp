@@ -235,10 +235,11 @@ Samples Double()
     Noise noise(401);
     for (double at : {0.0, 0.11}) {
         const double a = at == 0 ? 0.5 : 1.0;
-        AddMode(s, at + 0.003, 95, 0.045, 0.9 * a);
-        AddMode(s, at + 0.003, 230, 0.03, 0.6 * a);
-        AddMode(s, at + 0.003, 610, 0.012, 0.3 * a);
-        AddBurst(s, at + 0.003, 1200, 1.0, 0.004, 0.5 * a, noise);
+        // Low enough to feel heavy, with enough above 150 Hz to be heard on small speakers.
+        AddMode(s, at + 0.003, 150, 0.04, 0.8 * a);
+        AddMode(s, at + 0.003, 330, 0.025, 0.6 * a);
+        AddMode(s, at + 0.003, 760, 0.012, 0.35 * a);
+        AddBurst(s, at + 0.003, 1500, 1.0, 0.004, 0.6 * a, noise);
     }
     LowPass smooth(3500);
     for (double& v : s)
@@ -353,7 +354,7 @@ Samples Ouch()
         seconds, [](double t) { return Lerp(360, 210, t / 0.45); },
         [](double t) { return Lerp(760, 330, t / 0.4); }, [](double t) { return Lerp(1250, 750, t / 0.4); },
         [](double t) { return RiseFall(t, 0.02, 0.5); }, 0.02, 901);
-    Normalise(s, 0.55);
+    Normalise(s, 0.42);
     return s;
 }
 
