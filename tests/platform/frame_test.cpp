@@ -80,11 +80,17 @@ public:
     bool HasCommand(int id) const override { return id == 200; }
     bool EvCommandEnable(CommandEnabler& ce) override
     {
+        if (ce.GetId() == 200 && checkNewMatch) {
+            ce.Enable(true);
+            ce.SetCheck(CommandEnabler::Check::Checked);
+            return true;
+        }
         if (ce.GetId() != 112)
             return false;
         ce.Enable(false);
         return true;
     }
+    bool checkNewMatch = false;
     void EvSize(unsigned, const Size& size) override { lastSize = size; }
     std::map<int, int> handled;
     Size lastSize{-1, -1};
@@ -207,6 +213,13 @@ TEST_F(FrameTest, APopupAsksTheEnablersBeforeItShowsAndItsItemsRouteCommands)
     EXPECT_TRUE(enabled[200]);
     EXPECT_FALSE(enabled[112]);
     EXPECT_TRUE(enabled[105]);
+    EXPECT_FALSE(game->actions()[0]->isChecked());
+    view->checkNewMatch = true;
+    emit game->aboutToShow();
+    EXPECT_TRUE(game->actions()[0]->isChecked()) << "an enabler may check an item";
+    view->checkNewMatch = false;
+    emit game->aboutToShow();
+    EXPECT_FALSE(game->actions()[0]->isChecked());
 
     game->actions()[0]->trigger();
     EXPECT_EQ(view->handled[200], 1);
