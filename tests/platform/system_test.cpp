@@ -27,8 +27,9 @@ TEST(System, VersionAndUser)
 {
     EXPECT_GT(platform::GetOsVersion().major, 0);
     const auto user = platform::UserName();
-    if (user)
+    if (user) {
         EXPECT_LE(user->size(), 199u);
+    }
     EXPECT_TRUE(platform::RegistryWrite("Software\\Mirel Software\\Varnley", "Path", "/x"));
     EXPECT_FALSE(platform::RegistryRead("Software\\Mirel Software\\Varnley", "Path").has_value());
 }
