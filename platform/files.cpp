@@ -312,6 +312,10 @@ bool WriteFileReplacing(std::string_view path, std::string_view bytes)
     const int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
+    // The replaced file keeps the permissions it had.
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd, old.st_mode & 07777);
     bool ok = true;
     size_t done = 0;
     while (ok && done < bytes.size()) {

@@ -196,8 +196,12 @@ TEST(WriteFileReplacing, ReplacesWholeAndLeavesNoTemporary)
 {
     TempFolder dir;
     dir.Write("page.htm", "old");
+    ::chmod((dir / "page.htm").c_str(), 0640);
     EXPECT_TRUE(platform::WriteFileReplacing(dir / "PAGE.HTM", "new content"));
     EXPECT_EQ(dir.Read("page.htm"), "new content");
+    struct stat st;
+    ASSERT_EQ(::stat((dir / "page.htm").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_FALSE(platform::WriteFileReplacing(dir / "missing/page.htm", "x"));
     EXPECT_EQ(Names(platform::ListFolder(dir.Path() + "/*.*")),
               (std::vector<std::string>{".", "..", "page.htm"}));
