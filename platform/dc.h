@@ -173,7 +173,8 @@ public:
     bool Ellipse(int left, int top, int right, int bottom);
     bool Ellipse(const Rect& r) { return Ellipse(r.left, r.top, r.right, r.bottom); }
     bool Polygon(const Point* points, int count);
-    // Fills with the brush given (the selected brush stays).
+    // Fills with the brush given (the selected brush stays). An empty or turned-over
+    // rectangle draws nothing, here and in the figures above.
     bool FillRect(const Rect& rect, const Brush& brush);
     bool FrameRect(const Rect& rect, const Brush& brush);
     Color GetPixel(int x, int y) const;
@@ -196,6 +197,9 @@ public:
     // ---- text (Windows-1252): (x, y) is the top-left of the text cell.
     bool TextOut(int x, int y, std::string_view text);
     Size GetTextExtent(std::string_view text) const;
+    // A null text is an empty one.
+    bool TextOut(int x, int y, const char* text);
+    Size GetTextExtent(const char* text) const;
     TextMetrics GetTextMetrics() const;
 
     struct Impl;

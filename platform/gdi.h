@@ -258,6 +258,7 @@ public:
     // Measuring needs no window. Text is Windows-1252.
     TextMetrics GetTextMetrics() const;
     Size GetTextExtent(std::string_view text) const;
+    Size GetTextExtent(const char* text) const { return GetTextExtent(std::string_view(text ? text : "")); }
 
     struct Impl;
     const Impl& GetImpl() const { return *impl_; }

@@ -160,6 +160,8 @@ class Window
 {
 public:
     explicit Window(Window* parent = nullptr, std::string_view title = {});
+    // A null title is an empty one.
+    Window(Window* parent, const char* title) : Window(parent, std::string_view(title ? title : "")) {}
     virtual ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -209,7 +211,9 @@ public:
 
     // Windows-1252 text.
     void SetCaption(std::string_view title);
+    void SetCaption(const char* title) { SetCaption(std::string_view(title ? title : "")); }
     void SetWindowText(std::string_view title) { SetCaption(title); }
+    void SetWindowText(const char* title) { SetCaption(title); }
     const std::string& GetCaption() const { return title_; }
     std::string GetWindowText() const { return title_; }
 

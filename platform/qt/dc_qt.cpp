@@ -516,7 +516,9 @@ bool DC::Rectangle(int left, int top, int right, int bottom)
 {
     const Point tl = impl_->ToTarget(left, top);
     const Point br = impl_->ToTarget(right, bottom);
-    const Rect r = Rect(tl.x, tl.y, br.x, br.y).Normalized();
+    const Rect r(tl.x, tl.y, br.x, br.y);
+    if (r.IsEmpty())
+        return true; // an empty or turned-over rectangle draws nothing
     const bool hasPen = impl_->pen.Style() != PenStyle::Null;
     const int w = impl_->pen.Width();
     Rect inner = r;
@@ -551,7 +553,9 @@ bool DC::Ellipse(int left, int top, int right, int bottom)
 {
     const Point tl = impl_->ToTarget(left, top);
     const Point br = impl_->ToTarget(right, bottom);
-    const Rect r = Rect(tl.x, tl.y, br.x, br.y).Normalized();
+    const Rect r(tl.x, tl.y, br.x, br.y);
+    if (r.IsEmpty())
+        return true; // an empty or turned-over rectangle draws nothing
     const Rect box = r.Intersection(impl_->ClipBox());
     if (box.IsEmpty())
         return true;
@@ -636,8 +640,9 @@ bool DC::FillRect(const Rect& rect, const Brush& brush)
     QImage* img = impl_->Target();
     if (img == nullptr)
         return impl_->kind != Impl::Kind::Screen;
-    const Rect area =
-        rect.Normalized().Offset(impl_->origin.x, impl_->origin.y).Intersection(impl_->ClipBox());
+    const Point tl = impl_->ToTarget(rect.left, rect.top);
+    const Point br = impl_->ToTarget(rect.right, rect.bottom);
+    const Rect area = Rect(tl.x, tl.y, br.x, br.y).Intersection(impl_->ClipBox());
     if (area.IsEmpty())
         return true;
     const uint32_t pixel = TargetPixel(brush.GetColor(), impl_->Mono()) | kOpaque;
@@ -649,9 +654,8 @@ bool DC::FillRect(const Rect& rect, const Brush& brush)
 
 bool DC::FrameRect(const Rect& rect, const Brush& brush)
 {
-    const Rect r =
-        Rect(ClampCoord(rect.left), ClampCoord(rect.top), ClampCoord(rect.right), ClampCoord(rect.bottom))
-            .Normalized();
+    const Rect r(ClampCoord(rect.left), ClampCoord(rect.top), ClampCoord(rect.right),
+                 ClampCoord(rect.bottom));
     if (r.IsEmpty())
         return true;
     FillRect(Rect(r.left, r.top, r.right, r.top + 1), brush);
@@ -820,6 +824,8 @@ static bool DoBlit(DC::Impl& dst, int x, int y, int w, int h, const DC::Impl* sr
     h = ClampCoord(h);
     sw = ClampCoord(sw);
     sh = ClampCoord(sh);
+    if (!stretch && (w <= 0 || h <= 0))
+        return true; // only a stretch mirrors; other blits of no size draw nothing
     BlitSpec b;
     b.dst = dstImage;
     bool mirrorX = false;
@@ -965,6 +971,16 @@ bool DC::TextOut(int x, int y, std::string_view text)
     painter.end();
     impl_->Touch(touched);
     return true;
+}
+
+bool DC::TextOut(int x, int y, const char* text)
+{
+    return TextOut(x, y, std::string_view(text != nullptr ? text : ""));
+}
+
+Size DC::GetTextExtent(const char* text) const
+{
+    return GetTextExtent(std::string_view(text != nullptr ? text : ""));
 }
 
 Size DC::GetTextExtent(std::string_view text) const

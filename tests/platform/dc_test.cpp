@@ -357,6 +357,31 @@ TEST_F(FigureTest, EllipseAndPolygonStayInsideTheirBounds)
     EXPECT_EQ(Row(canvas, 5, kLegend), "........");
 }
 
+TEST_F(FigureTest, EmptyOrTurnedOverRectanglesDrawNothing)
+{
+    // Tiny windows give the board zero or negative sizes; nothing may be drawn for them.
+    Bitmap src(4, 4);
+    src.Fill(kRed);
+    MemoryDC srcDc(src);
+    dc.SelectObject(Brush(kRed));
+    dc.FillRect(Rect(5, 5, 1, 1), Brush(kRed));
+    dc.Rectangle(5, 5, 1, 1);
+    dc.Ellipse(5, 1, 1, 5);
+    dc.Rectangle(2, 2, 2, 5);
+    dc.BitBlt(4, 4, -3, -3, srcDc, 0, 0);
+    dc.PatBlt(4, 4, -3, 2, rop::PatCopy);
+    for (int y = 0; y < 6; ++y)
+        EXPECT_EQ(Row(canvas, y, kLegend), "........") << "row " << y;
+}
+
+TEST_F(FigureTest, ANullTextIsAnEmptyOne)
+{
+    const char* none = nullptr;
+    EXPECT_TRUE(dc.TextOut(0, 0, none));
+    EXPECT_EQ(dc.GetTextExtent(none).cx, 0);
+    EXPECT_EQ(Row(canvas, 2, kLegend), "........");
+}
+
 TEST_F(FigureTest, OriginAndClipShiftAndLimitDrawing)
 {
     dc.SetOrigin(Point(2, 1));
