@@ -46,12 +46,17 @@ Board::Board(BoardMode boardMode, BoardPainter* boardPainter)
     SetStartPosition();
 }
 
-Board::Board(const Board& source, BoardMode copyMode) : mode(copyMode)
+Board::Board(const Board& source, BoardMode copyMode)
+    : points(source.points), dice(copyMode == BoardLogical ? Dice::FromDice(source.dice) : Dice()),
+      mode(copyMode)
 {
     if (mode == BoardLogical) {
-        for (int i = 0; i < kPointCount; ++i)
-            points[i] = Point::FromPoint(source.points[i]);
-        dice = Dice::FromDice(source.dice);
+        // Trials copy by value: only the checkers matter, nothing is drawn.
+        for (Point& point : points) {
+            point.SetPainter(nullptr);
+            point.SetDrawing(false);
+            point.SetLifted(false);
+        }
         if (source.cube)
             cube = source.cube->CloneLogical();
         rules = source.rules;
@@ -190,22 +195,6 @@ void Board::SwapSides()
     points[kBarOfPlayer1].Set(1, old.points[kBarOfPlayer0].GetCount());
     points[kTrayOfPlayer0].Set(0, ComputeTrayCount(0, 0));
     points[kTrayOfPlayer1].Set(1, ComputeTrayCount(1, 1));
-}
-
-Point* Board::GetPoint(int position, PlayerId side)
-{
-    return const_cast<Point*>(static_cast<const Board&>(*this).GetPoint(position, side));
-}
-
-const Point* Board::GetPoint(int position, PlayerId side) const
-{
-    if (position < -1)
-        return nullptr;
-    if (position == -1)
-        return &points[side == 1 ? kBarOfPlayer1 : kBarOfPlayer0];
-    if (position > 23)
-        return &points[side == 1 ? kTrayOfPlayer1 : kTrayOfPlayer0];
-    return &points[side == 1 ? position : 23 - position];
 }
 
 Point* Board::GetPointByDistance(int distance, PlayerId side)

@@ -127,8 +127,21 @@ public:
     void ResetPosition();
     void SetStartPosition();
     void SwapSides();
-    Point* GetPoint(int position, PlayerId side);
-    const Point* GetPoint(int position, PlayerId side) const;
+    // -1 the side's bar, 0-23 along its path, above 23 its tray; below -1 no point.
+    Point* GetPoint(int position, PlayerId side)
+    {
+        return const_cast<Point*>(static_cast<const Board&>(*this).GetPoint(position, side));
+    }
+    const Point* GetPoint(int position, PlayerId side) const
+    {
+        if (position < -1)
+            return nullptr;
+        if (position == -1)
+            return &points[side == 1 ? kBarOfPlayer1 : kBarOfPlayer0];
+        if (position > 23)
+            return &points[side == 1 ? kTrayOfPlayer1 : kTrayOfPlayer0];
+        return &points[side == 1 ? position : 23 - position];
+    }
     Point* GetPointByDistance(int distance, PlayerId side);
     const Point* GetPointByDistance(int distance, PlayerId side) const;
     Point& PointAt(int index) { return points[index]; }
@@ -278,8 +291,9 @@ private:
     int32_t hitsBy1 = 0;
     Dice dice;
     std::unique_ptr<BoardCube> cube;
-    char pointsText[200] = {};
-    char dominoesText[64] = {};
+    // Filled before every read; left uninitialised so that trial copies stay cheap.
+    char pointsText[200];
+    char dominoesText[64];
     int32_t startVariant = 0;
     BoardRules rules;
     uint8_t dominoMode = 0;

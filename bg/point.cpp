@@ -166,17 +166,3 @@ bool Point::FromString(const char* value)
     lifted = 0;
     return true;
 }
-
-PlayerId Point::GetColour() const
-{
-    switch (index) {
-    case kBarOfPlayer1:
-    case kTrayOfPlayer1:
-        return 1;
-    case kBarOfPlayer0:
-    case kTrayOfPlayer0:
-        return 0;
-    default:
-        return colour;
-    }
-}

@@ -56,7 +56,13 @@ public:
     // Reads "B1".."B15" or "W1".."W15"; anything else is refused.
     bool FromString(const char* text);
 
-    PlayerId GetColour() const;
+    // Bars and trays have their owner's colour whatever they hold.
+    PlayerId GetColour() const
+    {
+        if (index < kPlayingPoints)
+            return colour;
+        return (index == kBarOfPlayer1 || index == kTrayOfPlayer1) ? 1 : 0;
+    }
     PlayerId GetSide() const { return GetColour(); }
     int32_t GetCount() const { return count; }
     uint32_t GetIndex() const { return index; }
