@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -103,6 +104,43 @@ TEST(RunFileDialog, RealDialogStartsInFolderAndKeepsCurrentDirectory)
     AcceptSoon("MATCH.BGM", &done);
     EXPECT_EQ(platform::RunFileDialog(open), dir.Path() + "/MATCH.BGM");
     EXPECT_EQ(platform::CurrentDirectory(), cwd);
+}
+
+// The names the open dialog lists, once its folder has loaded; then it is cancelled.
+void ListThenCancel(QStringList* names, int triesLeft = 100)
+{
+    QTimer::singleShot(20, [names, triesLeft] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* view = dialog->findChild<QAbstractItemView*>("listView");
+        ASSERT_NE(view, nullptr);
+        const QAbstractItemModel* model = view->model();
+        const QModelIndex root = view->rootIndex();
+        if (model->rowCount(root) == 0 && triesLeft > 0) {
+            ListThenCancel(names, triesLeft - 1);
+            return;
+        }
+        for (int i = 0; i < model->rowCount(root); ++i)
+            *names << model->data(model->index(i, 0, root)).toString();
+        dialog->reject();
+    });
+}
+
+TEST(RunFileDialog, PatternsMatchIgnoringCaseAndCancelGivesNothing)
+{
+    TempFolder dir;
+    dir.Write("MATCH.BGM", "m");
+    dir.Write("b.bgm", "b");
+    dir.Write("other.txt", "o");
+    FileDialogRequest open;
+    open.kind = FileDialogKind::Open;
+    open.filter = "Matches (*.bgm)|*.bgm|";
+    open.initialDirectory = dir.Path();
+    QStringList names;
+    ListThenCancel(&names);
+    EXPECT_FALSE(platform::RunFileDialog(open).has_value());
+    names.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(names, (QStringList{"b.bgm", "MATCH.BGM"}));
 }
 
 } // namespace
