@@ -244,6 +244,9 @@ public:
     void SetCapture();
     static void ReleaseCapture();
     static Window* GetCapture();
+    // Tells the capture holder to let go (EvCancelMode), as when a modal dialog opens or
+    // the program loses the focus; the latter happens by itself.
+    static void CancelMode();
     void SetFocus();
     bool HasFocus() const;
     static Window* GetFocus();

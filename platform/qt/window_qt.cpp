@@ -718,6 +718,14 @@ void Window::SetCapture()
         return;
     ReleaseCapture();
     captureWindow = this;
+    static bool watching = false;
+    if (!watching && qApp != nullptr) {
+        watching = true;
+        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive)
+                Window::CancelMode();
+        });
+    }
     if (QWidget* w = impl_->widget.data())
         if (w->isVisible())
             w->grabMouse();
@@ -735,6 +743,16 @@ void Window::ReleaseCapture()
 Window* Window::GetCapture()
 {
     return captureWindow;
+}
+
+void Window::CancelMode()
+{
+    if (Window* holder = captureWindow) {
+        qt::DispatchScope scope;
+        holder->EvCancelMode();
+        if (captureWindow == holder)
+            ReleaseCapture();
+    }
 }
 
 void Window::SetFocus()

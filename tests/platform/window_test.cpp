@@ -331,6 +331,33 @@ TEST_F(WindowTest, AWindowDeletedInsideItsOwnHandlerIsSafe)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TEST_F(WindowTest, CaptureIsKeptUntilReleasedCancelledOrTheHolderGoes)
+{
+    class Holder : public LogWindow
+    {
+    public:
+        void EvCancelMode() override
+        {
+            log.push_back("cancel");
+            LogWindow::EvCancelMode();
+        }
+    };
+    auto first = std::make_unique<Holder>();
+    first->MoveWindow(0, 0, 10, 10);
+    first->Create();
+    first->Show();
+    first->SetCapture();
+    EXPECT_EQ(Window::GetCapture(), first.get());
+    Window::CancelMode();
+    EXPECT_EQ(first->log.back(), "cancel");
+    EXPECT_EQ(Window::GetCapture(), nullptr);
+
+    first->SetCapture();
+    first.reset();
+    EXPECT_EQ(Window::GetCapture(), nullptr) << "a deleted holder leaves no dangling capture";
+    Window::CancelMode();
+}
+
 TEST_F(WindowTest, ParentsOwnTheirChildrenAndADeletedChildUnlinks)
 {
     auto parent = std::make_unique<LogWindow>();
