@@ -57,6 +57,14 @@ QImage ImageFromBitmap(const Bitmap& bitmap)
     return image;
 }
 
+// Later, not now: the object may be the one whose signal is running (a tool-bar button
+// or a menu item whose command rebuilds the bar or the menu).
+void DeleteSoon(QObject* object)
+{
+    if (object != nullptr)
+        object->deleteLater();
+}
+
 std::function<int(const Menu::Popup&)>& PopupAnswer()
 {
     static std::function<int(const Menu::Popup&)> answer;
@@ -157,6 +165,7 @@ struct Frame::FrameImpl
     // The outer rectangle last asked for, applied again once the frame's margins are known.
     WindowPlacement wanted;
     bool marginsKnown = false;
+    std::vector<QPointer<QMenu>> menus; // the pop-ups of the current menu bar
     // Goes false when the client window is deleted while it is the client.
     std::shared_ptr<bool> clientAlive;
     bool updatingTools = false;
@@ -196,7 +205,7 @@ Gadget::~Gadget()
 {
     if (toolBar_ != nullptr)
         toolBar_->Remove(this).release(); // the bar lets go; the caller is deleting it
-    delete impl_->action.data();
+    DeleteSoon(impl_->action.data());
 }
 
 ButtonGadget::ButtonGadget(const Bitmap& glyph, int commandId) : glyph_(glyph.Clone()), commandId_(commandId)
@@ -261,9 +270,11 @@ std::unique_ptr<Gadget> ToolBar::Remove(Gadget* gadget)
     gadgets_.erase(at);
     taken->toolBar_ = nullptr;
     Gadget::GadgetImpl& gi = taken->GetGadgetImpl();
-    delete gi.action.data();
+    if (QToolBar* bar = impl_->bar; bar != nullptr && gi.action)
+        bar->removeAction(gi.action);
+    DeleteSoon(gi.action.data());
     if (dynamic_cast<SeparatorGadget*>(taken.get()) != nullptr)
-        delete gi.widget.data();
+        DeleteSoon(gi.widget.data());
     LayoutSession();
     return taken;
 }
@@ -311,11 +322,12 @@ void ToolBar::LayoutSession()
     // Rebuilt in order: the bar holds only a handful of gadgets.
     for (auto& gadget : gadgets_) {
         Gadget::GadgetImpl& gi = gadget->GetGadgetImpl();
-        delete gi.action.data();
+        if (gi.action)
+            bar->removeAction(gi.action);
+        DeleteSoon(gi.action.data());
         if (dynamic_cast<SeparatorGadget*>(gadget.get()) != nullptr)
-            delete gi.widget.data();
+            DeleteSoon(gi.widget.data());
     }
-    bar->clear();
     QSize iconSize(16, 16);
     for (auto& gadget : gadgets_) {
         Gadget::GadgetImpl& gi = gadget->GetGadgetImpl();
@@ -500,6 +512,9 @@ void Frame::SetMenu(const Menu& menu)
         return;
     QMenuBar* bar = shell->menuBar();
     bar->clear();
+    for (QPointer<QMenu>& old : d.menus)
+        DeleteSoon(old.data());
+    d.menus.clear();
     std::vector<const Menu::Popup*> order;
     for (const Menu::Popup& popup : menu_.GetPopups())
         if (!popup.rightAligned)
@@ -509,6 +524,7 @@ void Frame::SetMenu(const Menu& menu)
             order.push_back(&popup);
     for (const Menu::Popup* popup : order) {
         QMenu* qmenu = bar->addMenu(ToQt(popup->text));
+        d.menus.emplace_back(qmenu);
         for (const Menu::Item& item : popup->items) {
             if (item.IsSeparator()) {
                 qmenu->addSeparator();

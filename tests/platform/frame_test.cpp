@@ -1,5 +1,6 @@
 #include "platform/frame.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -71,13 +72,19 @@ public:
     explicit View(Window* root) : Window(root) {}
     bool EvCommand(int id, int, Window*) override
     {
+        if (const auto found = actions.find(id); found != actions.end()) {
+            handled[id]++;
+            found->second();
+            return true;
+        }
         if (id == 200) {
             handled[id]++;
             return true;
         }
         return false;
     }
-    bool HasCommand(int id) const override { return id == 200; }
+    bool HasCommand(int id) const override { return id == 200 || actions.count(id) != 0; }
+    std::map<int, std::function<void()>> actions; // commands that do something to the frame
     bool EvCommandEnable(CommandEnabler& ce) override
     {
         if (ce.GetId() == 200 && checkNewMatch) {
@@ -289,6 +296,38 @@ TEST_F(FrameTest, ToolBarButtonsAreInsertedRemovedAndEnabledByTheChain)
     EXPECT_EQ(Shell()->findChild<QToolBar*>()->actions().size(), 3);
     bar.Insert(std::move(taken), help); // back in before Help
     EXPECT_EQ(bar.NextGadget(start), newMatch);
+}
+
+TEST_F(FrameTest, AButtonOrItemMayRebuildTheBarOrTheMenuThatSentIt)
+{
+    // As a view switch does: the clicked button goes and others come; the chosen item's
+    // menu is replaced.
+    ToolBar& bar = frame->GetToolBar();
+    view->actions[113] = [&] {
+        bar.Remove(bar.FindButton(113)).reset();
+        bar.Insert(std::make_unique<ButtonGadget>(Glyph(), 200));
+        bar.Insert(std::make_unique<SeparatorGadget>(6));
+    };
+    view->actions[206] = [&] { frame->AssignMenu(8010); };
+    bar.Insert(std::make_unique<SeparatorGadget>(23));
+    bar.Insert(std::make_unique<ButtonGadget>(Glyph(), 113));
+    frame->UpdateToolBarState();
+    QToolBar* qbar = Shell()->findChild<QToolBar*>();
+    ASSERT_EQ(qbar->actions().size(), 2);
+    qbar->actions()[1]->trigger();
+    EXPECT_EQ(view->handled[113], 1);
+    EXPECT_EQ(bar.FindButton(113), nullptr);
+    EXPECT_NE(bar.FindButton(200), nullptr);
+    EXPECT_EQ(qbar->actions().size(), 3);
+
+    frame->AssignMenu(8090);
+    QMenu* editor = Popup("Editor");
+    ASSERT_NE(editor, nullptr);
+    editor->actions()[0]->trigger();
+    EXPECT_EQ(view->handled[206], 1);
+    EXPECT_EQ(PopupTitles(), (std::vector<std::string>{"&Game", "&Help"}));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Shell()->menuBar()->findChildren<QMenu*>().size(), 2) << "the old pop-ups are gone";
 }
 
 TEST_F(FrameTest, ButtonHintsShowWhileTheMouseIsOverThem)
