@@ -138,7 +138,15 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request)
                        MessageButtons::Ok, MessageIcon::Warning);
         return std::nullopt;
     }
-    return WithDefaultExtension(path, request.defaultExtension);
+    const std::string result = WithDefaultExtension(path, request.defaultExtension);
+    const size_t slash = result.rfind('/');
+    if (!open && slash != std::string::npos &&
+        !IsFolder(slash == 0 ? std::string("/") : result.substr(0, slash))) {
+        ShowMessageBox(request.parent, "This folder does not exist:\n" + result.substr(0, slash), "Warning",
+                       MessageButtons::Ok, MessageIcon::Warning);
+        return std::nullopt;
+    }
+    return result;
 }
 
 void SetFileDialogHook(FileDialogHook hook)

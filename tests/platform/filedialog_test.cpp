@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "platform/files.h"
+#include "platform/messagebox.h"
 #include "tests/platform/tempfolder.h"
 
 namespace {
@@ -141,6 +142,27 @@ TEST(RunFileDialog, PatternsMatchIgnoringCaseAndCancelGivesNothing)
     EXPECT_FALSE(platform::RunFileDialog(open).has_value());
     names.sort(Qt::CaseInsensitive);
     EXPECT_EQ(names, (QStringList{"b.bgm", "MATCH.BGM"}));
+}
+
+TEST(RunFileDialog, SaveIntoMissingFolderIsRefusedWithMessage)
+{
+    TempFolder dir;
+    std::vector<std::string> messages;
+    platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& r) {
+        messages.push_back(r.text);
+        return platform::MessageAnswer::Ok;
+    });
+    FileDialogRequest save;
+    save.kind = FileDialogKind::Save;
+    save.defaultExtension = "bgm";
+    save.initialDirectory = dir.Path();
+    bool done = false;
+    AcceptSoon(QString::fromStdString(dir.Path() + "/missing/match"), &done);
+    EXPECT_FALSE(platform::RunFileDialog(save).has_value());
+    platform::SetMessageBoxHook(nullptr);
+    EXPECT_TRUE(done);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("/missing"), std::string::npos);
 }
 
 } // namespace
