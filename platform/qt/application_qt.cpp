@@ -46,6 +46,9 @@ protected:
             qt::DispatchScope scope;
             closure();
         }
+        // Paints waited for the posted work; with the queue drained they come now.
+        if (pending == 0)
+            qt::PaintInvalidWindows();
     }
 };
 

@@ -216,7 +216,8 @@ bool WindowBridge::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Paint: {
         if (!impl.surfacePainting)
             return false;
-        if (!impl.invalid.IsEmpty() && qt::PresentDepth() == 0 && !impl.painting)
+        // Posted messages go before paints; the poster paints once they are through.
+        if (!impl.invalid.IsEmpty() && qt::PresentDepth() == 0 && !impl.painting && qt::PendingPosts() == 0)
             RunPaintMessage(*owner_);
         if (!*alive)
             return true;

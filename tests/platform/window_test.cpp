@@ -186,6 +186,15 @@ TEST_F(WindowTest, PostedClosuresAndMessagesArriveInOrderAfterTheHandler)
         << "coordinates are signed 16-bit halves";
 }
 
+TEST_F(WindowTest, PostedMessagesGoBeforeThePaint)
+{
+    auto win = MakeShown();
+    win->Invalidate(false);
+    win->Post([&] { win->log.push_back("posted"); });
+    Application::PumpWaitingMessages();
+    EXPECT_EQ(win->log, (std::vector<std::string>{"posted", "paint 0,0,60,40"}));
+}
+
 TEST_F(WindowTest, NestedPumpHandlesAReentrantClick)
 {
     class Reentrant : public LogWindow
