@@ -105,8 +105,8 @@ void WhileRunning(Dialog& dialog, std::function<void()> action)
 class TestDialog : public Dialog
 {
 public:
-    explicit TestDialog(int templateId = kTemplateId)
-        : Dialog(nullptr, templateId), text(this, 220, 400), sound(this, 110), redHuman(this, 130),
+    explicit TestDialog(int templateId = kTemplateId, Window* parent = nullptr)
+        : Dialog(parent, templateId), text(this, 220, 400), sound(this, 110), redHuman(this, 130),
           redComputer(this, 131), whiteHuman(this, 132), whiteComputer(this, 133), points(this, 180, 8),
           comment(this, 181), plainMulti(this, 182), engine(this, 200), names(this, 201), ok(this, 1),
           cancel(this, 2), rules(this, 170)
@@ -129,6 +129,7 @@ public:
         Dialog::SetupWindow();
         ++setupCalls;
         checkAtSetup = sound.GetCheck();
+        visibleAtSetup = IsVisible();
         if (onSetup)
             onSetup();
     }
@@ -154,6 +155,7 @@ public:
     int closeWindowCalls = 0;
     int setupCalls = 0;
     int checkAtSetup = -1;
+    bool visibleAtSetup = true;
     bool refuseClose = false;
     std::function<void()> onSetup;
 };
@@ -191,6 +193,25 @@ TEST(DialogTest, PostedClickOnOkEndsExecuteWithOkThroughCloseWindow)
     EXPECT_EQ(dialog.closeWindowCalls, 1);
     EXPECT_TRUE(dialog.Received(1, kButtonClicked));
     EXPECT_FALSE(dialog.IsCreated());
+}
+
+TEST(DialogTest, ADialogOverAWindowShowsOnlyOnceSetUpAndBlocksItsOwner)
+{
+    Window owner;
+    ASSERT_TRUE(owner.Create());
+    owner.Show();
+    TestDialog dialog(kTemplateId, &owner);
+    bool ownerBlocked = false, shown = false;
+    WhileRunning(dialog, [&] {
+        shown = dialog.IsVisible();
+        ownerBlocked = QApplication::activeModalWidget() == ShellOf(dialog);
+        dialog.ok.Click();
+    });
+    EXPECT_EQ(dialog.Execute(), IDOK);
+    EXPECT_FALSE(dialog.visibleAtSetup);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(ownerBlocked);
+    EXPECT_TRUE(owner.IsCreated());
 }
 
 TEST(DialogTest, CancelEndsWithoutCloseWindow)
