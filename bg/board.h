@@ -9,6 +9,7 @@
 #include "bg/dominoes.h"
 #include "bg/point.h"
 
+class IDF;
 class TRandomMersenne;
 
 enum BoardMode : int32_t
@@ -226,6 +227,10 @@ public:
     bool SetFromText(const char* text);
     static void WriteCell(const Point& point, char* cell);
     void ReadCell(int index, const char* cell);
+    // The older board document: one key per point ("Point 00" ...), "Dice", "Cube", "Dominoes".
+    bool LoadPointsDocument(const char* path);
+    bool SavePointsDocument(const char* path);
+    void WritePointsDocument(IDF& document);
 
     // Dice operations with sound and the same-dice rule.
     void RollDice();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bg/board.h"
+#include "common/idf.h"
 #include "tests/bg/board_support.h"
 
 namespace {
@@ -259,4 +260,37 @@ TEST(TextBoard, CellsOfOnePoint)
             EXPECT_EQ(board.PointAt(5).GetColour(), c.colour);
         }
     }
+}
+
+TEST(PointsDocument, SavesAndLoadsOneKeyPerPoint)
+{
+    const std::string dir = ::testing::TempDir();
+    const std::string path = dir + "/board_points.brd";
+    Board source;
+    SetView(source, ViewOf({{2, 3}, {9, -4}, {21, 6}}, 1, 2), 1);
+    source.GetDice().SetDice(6, 2);
+    ASSERT_TRUE(source.SavePointsDocument(path.c_str()));
+    Board loaded;
+    ASSERT_TRUE(loaded.LoadPointsDocument(path.c_str()));
+    EXPECT_STREQ(loaded.GetPointsString(), source.GetPointsString());
+    EXPECT_STREQ(loaded.GetDiceString(), source.GetDiceString());
+
+    // A document that would give a side too many checkers, or a bad point, changes nothing.
+    const auto refused = [&](const char* key, const char* value) {
+        IDF document;
+        source.WritePointsDocument(document);
+        document.Find(nullptr)->SetString(key, value);
+        const std::string badPath = dir + "/board_points_bad.brd";
+        EXPECT_TRUE(document.WriteText(badPath.c_str()));
+        Board board;
+        const std::string before = board.GetPointsString();
+        EXPECT_FALSE(board.LoadPointsDocument(badPath.c_str())) << key << " " << value;
+        EXPECT_EQ(board.GetPointsString(), before) << key << " " << value;
+    };
+    refused("Point 05", "W15");
+    refused("Point 05", "W16");
+    refused("Dice", "62");
+    Board board;
+    EXPECT_FALSE(board.LoadPointsDocument((dir + "/no_such_board.brd").c_str()));
+    EXPECT_EQ(board.PipCount(1, 1), 167);
 }
