@@ -267,6 +267,18 @@ TEST_F(FrameTest, TheIndicatorShowsWholePipCounts)
     EXPECT_EQ(status.GetIndicatorText(), "");
 }
 
+TEST_F(FrameTest, LongStatusTextsAreClippedAndNeverWidenTheFrame)
+{
+    frame->SetPlacement(WindowPlacement{0, 0, 400, 300, false});
+    QApplication::processEvents();
+    const int width = frame->GetWindowRect().Width();
+    frame->GetStatusBar().SetText(std::string(400, 'x'));
+    frame->GetStatusBar().SetIndicatorText("R:1675 W:1675 and more");
+    QApplication::processEvents();
+    EXPECT_EQ(frame->GetWindowRect().Width(), width);
+    EXPECT_EQ(frame->GetStatusBar().GetText().size(), 400u);
+}
+
 TEST_F(FrameTest, ToolBarButtonsAreInsertedRemovedAndEnabledByTheChain)
 {
     ToolBar& bar = frame->GetToolBar();
