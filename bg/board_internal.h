@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdio>
+
+#include "common/remotedebugger.h"
 #include "common/syshelpers.h"
 
 // Services the board reaches outside the backgammon layer.
@@ -15,12 +18,12 @@ inline void WaitTicks(int ticks)
     ::WaitTicks(ticks);
 }
 
-// The trace line the search sends when it plays a single larger die. Silent until the
-// trace channel exists.
+// The trace line the search sends when it plays a single larger die.
 inline void Trace(const char* text, long value)
 {
-    (void)text;
-    (void)value;
+    char message[64];
+    std::snprintf(message, sizeof message, "%s%ld\n", text, value);
+    ::TraceStatement("boardass", 336, message);
 }
 
 } // namespace board_internal

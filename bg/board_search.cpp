@@ -95,7 +95,7 @@ const MoveSearchResult& Board::FindMoves(MoveEvaluator* evaluator, PlayerId colo
         result.chosenScore = result.bestScore[k];
         result.count = result.classCount[k];
         if (k == 4)
-            board_internal::Trace("Single=", static_cast<long>(result.chosenScore));
+            board_internal::Trace("Single=", static_cast<long>(static_cast<int32_t>(result.chosenScore)));
         return result;
     }
     result.count = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "bg/board.h"
 #include "tests/bg/board_support.h"
@@ -303,4 +304,105 @@ TEST(BoardQueries, ShotsOnBlots)
             EXPECT_EQ(board.CountShots(s), c.shots);
         }
     }
+}
+
+namespace {
+
+// Counts what the board asks its painter to do.
+class CountingPainter : public BoardPainter
+{
+public:
+    void RedrawPoint(const Point&) override { ++redraws; }
+    void DrawTopChecker(const Point&) override { ++tops; }
+    void AnimateChecker(const Point& from, const Point& to, PlayerId colour, BitmapDraw*) override
+    {
+        animations.push_back({static_cast<int>(from.GetIndex()), static_cast<int>(to.GetIndex()), colour});
+    }
+    void DrawDie(const Die&) override { ++dice; }
+    void DrawDomino(int, int) override { ++dominoes; }
+    struct Animation
+    {
+        int from;
+        int to;
+        PlayerId colour;
+    };
+    int redraws = 0;
+    int tops = 0;
+    int dice = 0;
+    int dominoes = 0;
+    std::vector<Animation> animations;
+};
+
+} // namespace
+
+TEST(BoardDrawing, TrialsNeverReachThePainter)
+{
+    CountingPainter painter;
+    Board board(BoardAtlas, &painter);
+    board.GetDice().SetDice(6, 4);
+    const int before = painter.redraws + painter.tops + painter.dice;
+    board.FindMoves(nullptr, 1, 1, true);
+    EXPECT_TRUE(board.CanMove(board.GetPoint(0, 1), board.GetPoint(6, 1), 1, 1, true));
+    EXPECT_TRUE(board.IsLegalPackedMove(0xFFFF0000u | 0x8000u | 0u, 1, 1));
+    EXPECT_EQ(painter.redraws + painter.tops + painter.dice, before);
+    EXPECT_TRUE(painter.animations.empty());
+}
+
+TEST(BoardDrawing, AMoveWithAHitAnimatesBothCheckers)
+{
+    CountingPainter painter;
+    Board board(BoardAtlas, &painter);
+    SetView(board, ViewOf({{0, 2}, {3, -1}}), 1);
+    board.GetDice().SetDice(3, 5);
+    board.MoveChecker(board.GetPoint(0, 1), board.GetPoint(3, 1), 1, 1, true);
+    ASSERT_EQ(painter.animations.size(), 2u);
+    EXPECT_EQ(painter.animations[0].from, 3);
+    EXPECT_EQ(painter.animations[0].to, kBarOfPlayer0);
+    EXPECT_EQ(painter.animations[0].colour, 0);
+    EXPECT_EQ(painter.animations[1].from, 0);
+    EXPECT_EQ(painter.animations[1].to, 3);
+    EXPECT_GE(painter.tops, 2);
+    EXPECT_GE(painter.dice, 1) << "the spent die is hidden on the screen";
+}
+
+TEST(BoardDrawing, RulesSetTheOrientationThatIsDrawn)
+{
+    for (const bool swapped : {false, true}) {
+        for (const bool reverse : {false, true}) {
+            Board board(BoardAtlas);
+            board.SetSidesSwapped(swapped);
+            BoardRules rules;
+            rules.reverseOrientation = reverse;
+            board.ApplyRules(rules);
+            EXPECT_EQ(board.IsReversed(), reverse) << swapped;
+        }
+    }
+    Board board(BoardAtlas);
+    BoardRules rules;
+    rules.flipBoard = true;
+    rules.pointNumbers = true;
+    board.ApplyRules(rules);
+    EXPECT_TRUE(board.IsFlipped());
+    EXPECT_TRUE(board.GetDice().IsFlipped());
+    EXPECT_TRUE(board.PointAt(0).HasLabel());
+    EXPECT_FALSE(board.PointAt(kBarOfPlayer0).HasLabel());
+}
+
+TEST(BoardDrawing, DrawnCopyTakesPositionDiceAndDominoes)
+{
+    CountingPainter painter;
+    Board source(BoardAtlas, &painter);
+    SetView(source, ViewOf({{4, 3}, {9, -2}}), 1);
+    source.GetDice().SetDice(2, 2);
+    source.SetDominoMode(true);
+    source.ClearDominoes();
+    source.SetDomino(1, 7, 20);
+    source.SetStartVariant(7);
+    Board copy(source, BoardShapes);
+    EXPECT_EQ(copy.GetPainter(), &painter);
+    EXPECT_EQ(GetView(copy, 1), GetView(source, 1));
+    EXPECT_EQ(copy.GetDice().MovesLeft(), 4);
+    EXPECT_EQ(copy.GetDomino(1, 7), 20);
+    EXPECT_EQ(copy.GetStartVariant(), 0) << "the start variant is not copied";
+    EXPECT_TRUE(copy.PointAt(4).IsDrawing());
 }
