@@ -221,17 +221,40 @@ std::string ProgramFormOf(std::string_view systemPath)
     return text;
 }
 
-std::string ProgramDirectory()
+std::string ProgramDirectory(const char* argv0)
 {
     std::string exe;
     char buffer[PATH_MAX + 1];
     const ssize_t n = ::readlink("/proc/self/exe", buffer, PATH_MAX);
     if (n > 0)
         exe.assign(buffer, static_cast<size_t>(n));
+    else if (argv0 != nullptr)
+        exe = argv0;
     const size_t cut = exe.rfind('/');
     if (cut == std::string::npos)
         return CurrentDirectory();
     return ProgramFormOf(cut == 0 ? std::string("/") : exe.substr(0, cut));
+}
+
+PathParts SplitPath(std::string_view path)
+{
+    PathParts parts;
+    if (path.size() >= 2 && path[1] == ':') {
+        parts.drive = std::string(path.substr(0, 2));
+        path.remove_prefix(2);
+    }
+    const size_t cut = path.find_last_of("\\/");
+    if (cut != std::string_view::npos) {
+        parts.directory = std::string(path.substr(0, cut + 1));
+        path.remove_prefix(cut + 1);
+    }
+    const size_t dot = path.rfind('.');
+    if (dot != std::string_view::npos && dot != 0) {
+        parts.extension = std::string(path.substr(dot));
+        path = path.substr(0, dot);
+    }
+    parts.name = std::string(path);
+    return parts;
 }
 
 std::string CurrentDirectory()

@@ -25,11 +25,23 @@ std::string ProgramFormOf(std::string_view systemPath);
 // True for "/x", "\\x" and "C:x": the design's tests for an absolute path.
 bool IsAbsolutePath(std::string_view path);
 
-// The folder of the executable, in program form, without a trailing '/'.
-std::string ProgramDirectory();
+// The folder of the executable, in program form, without a trailing '/'. When the
+// system cannot tell, the folder of argv0 if it holds a '/', else the current directory.
+std::string ProgramDirectory(const char* argv0 = nullptr);
 // The current directory, in program form.
 std::string CurrentDirectory();
 bool SetCurrentDirectory(std::string_view path);
+
+// A path split as the design's file-name object splits it: "C:" or "", the folder
+// with its closing separator, the name without extension, and the extension with its dot.
+struct PathParts
+{
+    std::string drive;
+    std::string directory;
+    std::string name;
+    std::string extension;
+};
+PathParts SplitPath(std::string_view path);
 
 bool FileExists(std::string_view path); // a file or a folder
 bool IsFolder(std::string_view path);

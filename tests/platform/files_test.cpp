@@ -67,6 +67,29 @@ TEST(IsAbsolutePath, KnowsTheDesignsForms)
     EXPECT_FALSE(platform::IsAbsolutePath(""));
 }
 
+TEST(SplitPath, DriveFolderNameExtension)
+{
+    const struct
+    {
+        const char* path;
+        platform::PathParts expected;
+    } cases[] = {
+        {"C:\\help\\index.htm", {"C:", "\\help\\", "index", ".htm"}},
+        {"/home/ann/temp.htm", {"", "/home/ann/", "temp", ".htm"}},
+        {"help/a.b/page", {"", "help/a.b/", "page", ""}},
+        {"match.one.bgm", {"", "", "match.one", ".bgm"}},
+        {"/saves/.bgm", {"", "/saves/", ".bgm", ""}},
+        {"", {"", "", "", ""}},
+    };
+    for (const auto& c : cases) {
+        const platform::PathParts p = platform::SplitPath(c.path);
+        EXPECT_EQ(p.drive, c.expected.drive) << c.path;
+        EXPECT_EQ(p.directory, c.expected.directory) << c.path;
+        EXPECT_EQ(p.name, c.expected.name) << c.path;
+        EXPECT_EQ(p.extension, c.expected.extension) << c.path;
+    }
+}
+
 TEST(MatchesPattern, WindowsWildcards)
 {
     const struct
