@@ -664,6 +664,13 @@ void AttachClient(Frame::FrameImpl& d, Window* client)
 {
     if (client == nullptr || !d.clientArea)
         return;
+    // Its parents first, so that it is made inside them and never shows as a window of
+    // its own for a moment.
+    Window* top = client;
+    while (top->GetParent() != nullptr && !top->GetParent()->IsCreated())
+        top = top->GetParent();
+    if (!top->IsCreated())
+        top->Create();
     if (!client->IsCreated() && !client->Create())
         return;
     QWidget* widget = qt::WidgetOf(*client);
