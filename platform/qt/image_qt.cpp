@@ -10,7 +10,7 @@
 #include <QImageReader>
 #include <QPainter>
 
-#include "platform/encoding.h"
+#include "platform/files.h"
 #include "platform/image.h"
 #include "platform/qt/bitmap_qt.h"
 
@@ -116,8 +116,10 @@ ImageKind ImageKindFromPath(std::string_view path)
 
 std::optional<Picture> DecodePicture(std::string_view path, ImageKind kind)
 {
-    std::string name = Cp1252ToUtf8(path);
-    std::replace(name.begin(), name.end(), '\\', '/');
+    // The program's path rules: either separator, names matched ignoring case.
+    const std::string name = SystemPath(path);
+    if (name.empty())
+        return std::nullopt;
     std::ifstream in(name, std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;

@@ -30,8 +30,8 @@ Color FixtureColour(int i)
 
 TEST(PcxTest, DecodesAnIndexedPictureWithItsPalette)
 {
-    // A backslash path, as the program writes them.
-    std::string path = kPcxDir + "indexed8.pcx";
+    // A backslash path in other letter case, as the program may write it.
+    std::string path = kPcxDir + "INDEXED8.PCX";
     for (char& c : path)
         if (c == '/')
             c = '\\';
@@ -170,6 +170,7 @@ TEST(PictureTest, BrokenOrUnsupportedInputGivesNothing)
     png.resize(png.size() / 2);
     EXPECT_FALSE(DecodePictureData(png, ImageKind::Png).has_value());
     EXPECT_FALSE(DecodePicture("/no/such/picture.png", ImageKind::Png).has_value());
+    EXPECT_FALSE(DecodePicture("C:\\pictures\\bg16.png", ImageKind::Png).has_value());
 }
 
 TEST(PictureTest, KindComesFromTheLastThreeCharactersIgnoringCase)
