@@ -36,7 +36,8 @@ struct Picture
     Palette palette;
 };
 
-// Reads a file (a Windows-1252 path; '\' separates like '/'). Nothing on any failure.
+// Reads a file (a Windows-1252 path under the program's rules: either separator,
+// names matched ignoring case). Nothing on any failure.
 // Images with alpha are flattened onto black, so transparent parts stay black.
 std::optional<Picture> DecodePicture(std::string_view path, ImageKind kind);
 std::optional<Picture> DecodePictureData(std::span<const uint8_t> data, ImageKind kind);

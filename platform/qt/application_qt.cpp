@@ -81,11 +81,32 @@ LoopState& State()
     return state;
 }
 
+// The loop's Qt objects go with the toolkit's application object, whoever made it.
+bool watching = false;
+
+void DropQtObjects()
+{
+    LoopState& s = State();
+    s.heartbeat.reset();
+    s.poster.reset();
+    watching = false;
+}
+
+void WatchToolkitEnd()
+{
+    if (!watching) {
+        watching = true;
+        qAddPostRoutine(&DropQtObjects);
+    }
+}
+
 Poster& ThePoster()
 {
     LoopState& s = State();
-    if (!s.poster)
+    if (!s.poster) {
+        WatchToolkitEnd();
         s.poster = std::make_unique<Poster>();
+    }
     return *s.poster;
 }
 
@@ -105,6 +126,7 @@ void ScheduleHeartbeat()
         return;
     }
     if (!s.heartbeat) {
+        WatchToolkitEnd();
         s.heartbeat = std::make_unique<QTimer>();
         s.heartbeat->setSingleShot(true);
         QObject::connect(s.heartbeat.get(), &QTimer::timeout, [] {
@@ -316,10 +338,8 @@ Application::~Application()
     LoopState& s = State();
     if (s.current == this)
         s.current = nullptr;
-    if (toolkit_->app) {
-        s.heartbeat.reset();
-        s.poster.reset();
-    }
+    if (toolkit_->app)
+        DropQtObjects();
 }
 
 Application* Application::Current()
