@@ -218,6 +218,10 @@ bool WriteProfileString(const char* section, const char* key, const char* value,
 {
     if (section == nullptr)
         return false;
+    // A name that would break its line, or end early, cannot be stored.
+    if (std::strpbrk(section, "\r\n]") != nullptr ||
+        (key != nullptr && std::strpbrk(key, "\r\n=") != nullptr))
+        return false;
     ProfileText text;
     if (!Load(path, text))
         return false;
@@ -239,7 +243,10 @@ bool WriteProfileString(const char* section, const char* key, const char* value,
         return Save(path, text);
     }
 
-    const std::string line = std::string(Trim(key)) + "=" + value;
+    // A value stays on its line: a line break in it would start new keys or sections.
+    std::string line = std::string(Trim(key)) + "=" + value;
+    std::replace(line.begin(), line.end(), '\r', ' ');
+    std::replace(line.begin(), line.end(), '\n', ' ');
     if (at != std::string::npos) {
         text.lines[at] = line;
     } else if (range.header != std::string::npos) {

@@ -31,7 +31,9 @@ int32_t GetProfileInt(std::string_view section, std::string_view key, int32_t de
 // Writes key=value into section, making the file and the section when missing. A null
 // value deletes the key; a null key deletes the whole section. The file keeps its line
 // ends (CR LF for a new file) and is replaced only once the new content is complete.
-// False when section is null or the file cannot be written.
+// A line break in the value becomes a blank, so that a value cannot add lines; a
+// section or key that holds one (or a ']' or '=') is refused. False when refused, when
+// section is null or when the file cannot be written.
 bool WriteProfileString(const char* section, const char* key, const char* value, std::string_view path);
 
 } // namespace platform

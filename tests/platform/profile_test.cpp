@@ -136,6 +136,23 @@ TEST(ProfileWrite, RoundTripsAndRefusesBadTargets)
     EXPECT_FALSE(platform::WriteProfileString("A", "k", "v", dir / "missing/bg.ini"));
 }
 
+TEST(ProfileWrite, ValueCannotAddLines)
+{
+    TempFolder dir;
+    const std::string path = dir / "bg.ini";
+    ASSERT_TRUE(
+        platform::WriteProfileString("General", "PlayerName", "Ann\r\n[Paths]\r\nData=/elsewhere", path));
+    EXPECT_EQ(platform::GetProfileString("General", "PlayerName", "", path), "Ann  [Paths]  Data=/elsewhere");
+    EXPECT_EQ(platform::GetProfileString("Paths", "Data", "default", path), "default");
+    EXPECT_EQ(dir.Read("bg.ini"), "[General]\r\nPlayerName=Ann  [Paths]  Data=/elsewhere\r\n");
+
+    EXPECT_FALSE(platform::WriteProfileString("General", "a=b", "v", path));
+    EXPECT_FALSE(platform::WriteProfileString("General", "a\nb", "v", path));
+    EXPECT_FALSE(platform::WriteProfileString("Gen]eral", "k", "v", path));
+    EXPECT_FALSE(platform::WriteProfileString("Gen\neral", nullptr, nullptr, path));
+    EXPECT_EQ(dir.Read("bg.ini"), "[General]\r\nPlayerName=Ann  [Paths]  Data=/elsewhere\r\n");
+}
+
 TEST(ProfileWrite, FindsFileByWindowsPathIgnoringCase)
 {
     TempFolder dir;
