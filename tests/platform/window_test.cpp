@@ -151,6 +151,48 @@ TEST_F(WindowTest, WindowDcDrawingStaysOnTheSurfaceAndOnTheScreen)
     EXPECT_EQ(saved.GetPixel(3, 0), kBlue) << "beyond the client area";
 }
 
+TEST_F(WindowTest, ResizingKeepsTheSurfaceAndRepaintsTheWhole)
+{
+    auto win = MakeShown(20, 10);
+    win->SetBkgndColor(kBlue);
+    {
+        ClientDC dc(*win);
+        dc.FillRect(Rect(0, 0, 20, 10), Brush(kRed));
+    }
+    win->SetClientSize(30, 15);
+    EXPECT_EQ(win->log, (std::vector<std::string>{"size 30x15"})) << "the size arrives at once";
+    EXPECT_EQ(win->GetSurface().GetSize(), Size(30, 15));
+    EXPECT_EQ(win->GetSurface().GetPixel(19, 9), kRed);
+    EXPECT_EQ(win->GetSurface().GetPixel(25, 12), kBlue) << "new area in the background colour";
+    Application::PumpWaitingMessages();
+    EXPECT_EQ(win->log.back(), "paint 0,0,30,15");
+}
+
+TEST_F(WindowTest, HiddenWindowsKeepTheirInvalidAreaUntilShown)
+{
+    auto win = MakeShown();
+    win->Hide();
+    win->Invalidate(false);
+    Application::PumpWaitingMessages();
+    EXPECT_TRUE(win->log.empty());
+    EXPECT_TRUE(win->HasInvalidArea());
+    win->Show();
+    Application::PumpWaitingMessages();
+    ASSERT_FALSE(win->log.empty());
+    EXPECT_EQ(win->log.back(), "paint 0,0,60,40");
+    EXPECT_FALSE(win->HasInvalidArea());
+}
+
+TEST_F(WindowTest, ATopLevelWindowIsPlacedByItsOuterRectangle)
+{
+    auto win = MakeShown(40, 30);
+    win->MoveWindow(10, 20, 200, 100);
+    const Rect outer = win->GetWindowRect();
+    EXPECT_EQ(outer.Width(), 200);
+    EXPECT_EQ(outer.Height(), 100);
+    EXPECT_LE(win->GetClientRect().Width(), 200) << "the frame comes off the client";
+}
+
 TEST_F(WindowTest, PaintDcIsClippedToTheInvalidArea)
 {
     class Filler : public LogWindow
