@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -227,7 +228,7 @@ public:
     int32_t requestedMode = PlainBackground;
     platform::Color backgroundColour = platform::Color::LtGray;
     std::shared_ptr<platform::Bitmap> backgroundBitmap;
-    platform::Bitmap* lastLoaded = nullptr;
+    std::shared_ptr<platform::Bitmap> lastLoaded;
     std::string backgroundName;
     bool hasBackgroundName = false;
     bool imageLibLoaded = false;
@@ -244,8 +245,11 @@ private:
         Back,
         Work,
     };
-    // Runs draw(dc, dx, dy) on a DC of the target; dx, dy are added to the coordinates.
-    template <typename F> void OnTarget(Target target, F&& draw);
+    // Runs draw on a DC of the target (nothing when the target has no bitmap). With
+    // shifted, the work origin is subtracted from the coordinates.
+    void OnTarget(Target target, bool shifted, const std::function<void(platform::DC&)>& draw);
+    // The routing of fills, text, lines and bitmaps: work, else back (+ through), else window.
+    void Route(bool useWork, bool backThrough, const std::function<void(platform::DC&)>& draw);
     void RepaintNow();
     void PlaceScroller(unsigned sizeType, int clientHeight);
     void ViewSizeFromClient(int cx, int cy);

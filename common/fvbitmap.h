@@ -35,5 +35,6 @@ public:
     std::shared_ptr<platform::Bitmap> bitmap;
     std::shared_ptr<platform::Palette> palette;
     std::string name;
-    std::string key;
+    std::string key; // the full path, or the name when it was made without one
+    bool keyedByPath = false;
 };
