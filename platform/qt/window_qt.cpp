@@ -26,6 +26,8 @@ namespace {
 
 const char* const kWindowProperty = "varnleyWindow";
 Window* captureWindow = nullptr;
+// Inside a paint event of the toolkit a widget cannot be repainted at once.
+int toolkitPaintDepth = 0;
 
 intptr_t PackPoint(const Point& p)
 {
@@ -216,6 +218,11 @@ bool WindowBridge::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Paint: {
         if (!impl.surfacePainting)
             return false;
+        struct PaintDepth
+        {
+            PaintDepth() { ++toolkitPaintDepth; }
+            ~PaintDepth() { --toolkitPaintDepth; }
+        } paintDepth;
         // Posted messages go before paints; the poster paints once they are through.
         if (!impl.invalid.IsEmpty() && qt::PresentDepth() == 0 && !impl.painting && qt::PendingPosts() == 0)
             RunPaintMessage(*owner_);
@@ -704,7 +711,7 @@ void Window::Present(const Rect& rect)
     if (!w->isVisible())
         return;
     const QRect area(rect.left, rect.top, rect.Width(), rect.Height());
-    if (impl_->painting) {
+    if (toolkitPaintDepth > 0) {
         w->update(area);
         return;
     }
