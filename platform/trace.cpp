@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -13,14 +14,11 @@
 namespace platform {
 namespace {
 
-// Sockets that are not sockets: the standard-error sink and the test sink.
-constexpr int kStandardError = -2;
-constexpr int kTestSink = -3;
-
 enum class Route
 {
     Socket,
     StandardError,
+    File,
     Off,
 };
 
@@ -28,25 +26,47 @@ struct TraceSettings
 {
     Route route = Route::Socket;
     std::string name{kTraceSocketName};
+    std::string file;
     TraceSink sink;
 };
+
+void Apply(TraceSettings& s, std::string_view value)
+{
+    s.route = Route::Socket;
+    s.name = std::string(kTraceSocketName);
+    s.file.clear();
+    if (value == "stderr") {
+        s.route = Route::StandardError;
+    } else if (value == "off") {
+        s.route = Route::Off;
+    } else if (value.substr(0, 5) == "file:" && value.size() > 5) {
+        s.route = Route::File;
+        s.file = std::string(value.substr(5));
+    } else if (value.substr(0, 7) == "socket:" && value.size() > 7) {
+        s.name = std::string(value.substr(7));
+    }
+}
 
 TraceSettings& Settings()
 {
     static TraceSettings settings = [] {
         TraceSettings s;
-        if (const char* env = std::getenv("VARNLEY_TRACE")) {
-            const std::string_view value = env;
-            if (value == "stderr")
-                s.route = Route::StandardError;
-            else if (value == "off")
-                s.route = Route::Off;
-            else if (value.substr(0, 7) == "socket:" && value.size() > 7)
-                s.name = std::string(value.substr(7));
-        }
+        if (const char* env = std::getenv("VARNLEY_TRACE"))
+            Apply(s, env);
         return s;
     }();
     return settings;
+}
+
+// Writes a whole line or nothing, never waiting.
+bool WriteLine(int fd, std::string_view data)
+{
+    if (!data.empty() && data.back() == '\0')
+        data.remove_suffix(1);
+    std::string line(data);
+    line += '\n';
+    const ssize_t put = ::write(fd, line.data(), line.size());
+    return put >= 0 || errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
 }
 
 // An address in the abstract namespace: no file, gone with its socket.
@@ -65,11 +85,21 @@ std::unique_ptr<TraceViewer> TraceViewer::Find()
 {
     TraceSettings& s = Settings();
     if (s.sink)
-        return std::unique_ptr<TraceViewer>(new TraceViewer(kTestSink));
-    if (s.route == Route::Off)
+        return std::unique_ptr<TraceViewer>(new TraceViewer(Kind::TestSink, -1));
+    switch (s.route) {
+    case Route::Off:
         return nullptr;
-    if (s.route == Route::StandardError)
-        return std::unique_ptr<TraceViewer>(new TraceViewer(kStandardError));
+    case Route::StandardError:
+        return std::unique_ptr<TraceViewer>(new TraceViewer(Kind::StandardError, STDERR_FILENO));
+    case Route::File: {
+        const int fd = ::open(s.file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return nullptr;
+        return std::unique_ptr<TraceViewer>(new TraceViewer(Kind::File, fd));
+    }
+    case Route::Socket:
+        break;
+    }
     const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return nullptr;
@@ -79,37 +109,42 @@ std::unique_ptr<TraceViewer> TraceViewer::Find()
         ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<TraceViewer>(new TraceViewer(fd));
+    return std::unique_ptr<TraceViewer>(new TraceViewer(Kind::Socket, fd));
 }
 
-TraceViewer::TraceViewer(int socket) : socket_(socket) {}
+TraceViewer::TraceViewer(Kind kind, int descriptor) : kind_(kind), descriptor_(descriptor) {}
 
 TraceViewer::~TraceViewer()
 {
-    if (socket_ >= 0)
-        ::close(socket_);
+    if (kind_ == Kind::Socket || kind_ == Kind::File)
+        ::close(descriptor_);
 }
 
 bool TraceViewer::Send(const char* data, size_t size)
 {
-    if (socket_ == kTestSink) {
+    switch (kind_) {
+    case Kind::TestSink: {
         const TraceSink& sink = Settings().sink;
         if (!sink)
             return false;
         sink(std::string_view(data, size));
         return true;
     }
-    if (socket_ == kStandardError) {
-        std::string_view line(data, size);
-        if (!line.empty() && line.back() == '\0')
-            line.remove_suffix(1);
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-        return true;
+    case Kind::StandardError:
+    case Kind::File:
+        return WriteLine(descriptor_, std::string_view(data, size));
+    case Kind::Socket:
+        break;
     }
-    if (::send(socket_, data, size, MSG_DONTWAIT | MSG_NOSIGNAL) >= 0)
+    if (::send(descriptor_, data, size, MSG_DONTWAIT | MSG_NOSIGNAL) >= 0)
         return true;
     // A full queue loses this line only; anything else means the viewer has gone.
     return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == EMSGSIZE;
+}
+
+void ConfigureTrace(std::string_view route)
+{
+    Apply(Settings(), route);
 }
 
 void SetTraceSocketName(std::string_view name)

@@ -11,9 +11,8 @@
 // none listens, finding one fails cheaply and the program drops its lines. Sending
 // never blocks: a line the viewer cannot take at once is lost.
 //
-// VARNLEY_TRACE chooses the sink at start-up: unset, the viewer's socket; "stderr",
-// standard error instead, one line each; "off", nowhere; "socket:<name>", a viewer's
-// socket of another name.
+// VARNLEY_TRACE chooses the sink at start-up (see ConfigureTrace); unset, lines go to
+// a viewer's socket when one listens.
 namespace platform {
 
 // The abstract socket name a viewer binds by default.
@@ -36,9 +35,22 @@ public:
     bool Send(const char* data, size_t size);
 
 private:
-    explicit TraceViewer(int socket);
-    int socket_;
+    enum class Kind
+    {
+        Socket,
+        StandardError,
+        File,
+        TestSink,
+    };
+    TraceViewer(Kind kind, int descriptor);
+    Kind kind_;
+    int descriptor_;
 };
+
+// Chooses where lines go: "" the viewer's socket; "stderr" standard error and "file:<path>"
+// the end of a file (both one line per trace, without the NUL); "off" nowhere;
+// "socket:<name>" a viewer's socket of another name. Anything else counts as "".
+void ConfigureTrace(std::string_view route);
 
 // The socket name Find connects to; tests use names of their own.
 void SetTraceSocketName(std::string_view name);

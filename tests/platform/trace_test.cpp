@@ -6,6 +6,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/platform/tempfolder.h"
+
 namespace {
 
 using platform::TraceListener;
@@ -89,6 +91,20 @@ TEST_F(Trace, TestSinkStandsInForTheViewer)
     platform::SetTraceSink(nullptr);
     EXPECT_EQ(lines, (std::vector<std::string>{std::string("ab", 3)}));
     EXPECT_EQ(TraceViewer::Find(), nullptr);
+}
+
+TEST_F(Trace, FileRouteAppendsOneLineEach)
+{
+    TempFolder dir;
+    platform::ConfigureTrace("file:" + (dir / "trace.log"));
+    auto viewer = TraceViewer::Find();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->Send("00400000 one", 13));
+    EXPECT_TRUE(viewer->Send("00400000 two", 13));
+    platform::ConfigureTrace("off");
+    EXPECT_EQ(TraceViewer::Find(), nullptr);
+    platform::ConfigureTrace("");
+    EXPECT_EQ(dir.Read("trace.log"), "00400000 one\n00400000 two\n");
 }
 
 } // namespace
