@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -283,6 +284,41 @@ TEST_F(WindowTest, MouseInputArrivesInClientCoordinatesWithDoubleClicks)
     win->SetWantDoubleClicks(false);
     send(QEvent::MouseButtonDblClick, Qt::LeftButton);
     EXPECT_EQ(win->log, (std::vector<std::string>{"down 4,9"})) << "without double clicks, a second down";
+}
+
+TEST_F(WindowTest, KeysArriveAsVirtualKeysAndCodePageCharacters)
+{
+    class Keys : public LogWindow
+    {
+    public:
+        void EvKeyDown(unsigned key, unsigned repeat, unsigned flags) override
+        {
+            log.push_back("down " + std::to_string(key) + " " + std::to_string(repeat) +
+                          ((flags & 0x4000) ? " repeat" : ""));
+        }
+        void EvKeyUp(unsigned key, unsigned, unsigned) override
+        {
+            log.push_back("up " + std::to_string(key));
+        }
+        void EvChar(unsigned c, unsigned, unsigned) override { log.push_back("char " + std::to_string(c)); }
+    };
+    Keys win;
+    win.Create();
+    win.log.clear();
+    QWidget* w = qt::WidgetOf(win);
+    auto key = [&](QEvent::Type type, int k, const QString& text, bool repeat = false) {
+        QKeyEvent e(type, k, Qt::NoModifier, text, repeat);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    key(QEvent::KeyPress, Qt::Key_A, "a");
+    key(QEvent::KeyRelease, Qt::Key_A, "a");
+    key(QEvent::KeyPress, Qt::Key_Down, "");
+    key(QEvent::KeyPress, Qt::Key_Down, "", true);
+    key(QEvent::KeyPress, Qt::Key_PageUp, "");
+    key(QEvent::KeyPress, Qt::Key_Eacute, QString::fromUtf8("\xC3\xA9"));
+    key(QEvent::KeyPress, Qt::Key_unknown, QString::fromUtf8("\xE2\x82\xAC")); // the euro sign
+    EXPECT_EQ(win.log, (std::vector<std::string>{"down 65 1", "char 97", "up 65", "down 40 1",
+                                                 "down 40 1 repeat", "down 33 1", "char 233", "char 128"}));
 }
 
 TEST_F(WindowTest, VirtualClockDrivesTimersWithOneTickAtATime)
