@@ -237,7 +237,13 @@ std::optional<Picture> DecodePcx(std::span<const uint8_t> data, std::string* err
     const size_t lineBytes = size_t(planes) * size_t(bytesPerLine);
     std::vector<uint8_t> line(lineBytes);
     size_t at = kHeader;
-    Picture picture{Bitmap(width, height), Palette(colours)};
+    Picture picture;
+    try {
+        picture.bitmap = Bitmap(width, height);
+    } catch (const GdiError&) {
+        return Fail(error, "no memory for the PCX picture");
+    }
+    picture.palette = Palette(colours);
     for (int y = 0; y < height; ++y) {
         size_t filled = 0;
         while (filled < lineBytes) {
