@@ -224,6 +224,7 @@ struct DC::Impl
 
     Kind kind = Kind::Memory;
     Window* window = nullptr;
+    std::weak_ptr<bool> windowAlive; // a DC kept past its window draws nothing
     Bitmap stock;
     Bitmap* bitmap = nullptr;
     Pen pen;
@@ -256,17 +257,22 @@ struct DC::Impl
         case Kind::Memory:
             return bitmap != nullptr ? qt::ImageOf(*bitmap) : nullptr;
         case Kind::Window:
-            return window != nullptr ? qt::SurfaceOf(*window) : nullptr;
+            return WindowLive() ? qt::SurfaceOf(*window) : nullptr;
         case Kind::Screen:
             return nullptr;
         }
         return nullptr;
     }
+    bool WindowLive() const
+    {
+        const auto alive = windowAlive.lock();
+        return window != nullptr && alive && *alive;
+    }
     Size TargetSize() const
     {
         if (kind == Kind::Memory && bitmap != nullptr)
             return bitmap->GetSize();
-        if (kind == Kind::Window && window != nullptr)
+        if (kind == Kind::Window && WindowLive())
             return window->GetClientRect().GetSize();
         if (kind == Kind::Screen)
             return GetScreenSize();
@@ -670,7 +676,7 @@ Color DC::GetPixel(int x, int y) const
     const QImage* img = impl_->Target();
     const Point p = impl_->ToTarget(x, y);
     if (img == nullptr || p.x < 0 || p.y < 0 || p.x >= img->width() || p.y >= img->height()) {
-        if (impl_->kind == Impl::Kind::Window && impl_->window != nullptr)
+        if (impl_->kind == Impl::Kind::Window && impl_->WindowLive())
             return impl_->window->GetBkgndColor().Rgb();
         return Color(kInvalidColor);
     }
@@ -877,7 +883,7 @@ static bool DoBlit(DC::Impl& dst, int x, int y, int w, int h, const DC::Impl* sr
             static const QImage none;
             srcImage = &none;
         }
-        if (b.srcIsWindow && src->window != nullptr)
+        if (b.srcIsWindow && src->WindowLive())
             b.outsideSource = src->window->GetBkgndColor().ToPixel();
         const Point s0 = src->ToTarget(sx, sy);
         b.sx0 = s0.x;
@@ -1015,6 +1021,7 @@ ClientDC::ClientDC(Window& window) : window_(&window)
 {
     impl_->kind = Impl::Kind::Window;
     impl_->window = &window;
+    impl_->windowAlive = window.GetImpl().alive;
     impl_->bk = Color::White;
 }
 
@@ -1025,7 +1032,7 @@ ClientDC::~ClientDC()
 
 void ClientDC::Flush()
 {
-    if (!impl_->dirty.IsEmpty()) {
+    if (!impl_->dirty.IsEmpty() && impl_->WindowLive()) {
         const Rect dirty = std::exchange(impl_->dirty, Rect());
         window_->Present(dirty);
     }
@@ -1035,6 +1042,7 @@ PaintDC::PaintDC(Window& window, const Rect& paintRect) : window_(&window)
 {
     impl_->kind = Impl::Kind::Window;
     impl_->window = &window;
+    impl_->windowAlive = window.GetImpl().alive;
     impl_->paintClip = paintRect;
     impl_->hasPaintClip = true;
 }

@@ -194,6 +194,17 @@ TEST_F(WindowTest, ATopLevelWindowIsPlacedByItsOuterRectangle)
     EXPECT_LE(win->GetClientRect().Width(), 200) << "the frame comes off the client";
 }
 
+TEST_F(WindowTest, AWindowDcKeptPastItsWindowDrawsNothing)
+{
+    auto win = MakeShown();
+    auto dc = std::make_unique<ClientDC>(*win);
+    dc->FillRect(Rect(0, 0, 5, 5), Brush(kRed));
+    win.reset();
+    dc->FillRect(Rect(0, 0, 5, 5), Brush(kRed)); // the sanitizer sees any touch of the gone window
+    EXPECT_EQ(dc->GetTargetSize(), Size());
+    dc.reset(); // its release must not show anything on the window that is gone
+}
+
 TEST_F(WindowTest, PaintDcIsClippedToTheInvalidArea)
 {
     class Filler : public LogWindow
