@@ -129,6 +129,7 @@ void ScheduleHeartbeat()
         WatchToolkitEnd();
         s.heartbeat = std::make_unique<QTimer>();
         s.heartbeat->setSingleShot(true);
+        s.heartbeat->setTimerType(Qt::PreciseTimer);
         QObject::connect(s.heartbeat.get(), &QTimer::timeout, [] {
             qt::DeliverDueTimers();
             ScheduleHeartbeat();

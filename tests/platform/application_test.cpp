@@ -87,6 +87,30 @@ TEST(ApplicationTest, AMainWindowThatRefusesToCloseKeepsRunning)
     EXPECT_EQ(app.log, (std::vector<std::string>{"close"}));
 }
 
+TEST(ApplicationTest, TimersTickOnTheRealClockInTheMainLoop)
+{
+    class Ticking : public Window
+    {
+    public:
+        int ticks = 0;
+        void EvTimer(unsigned) override
+        {
+            if (++ticks == 3)
+                Application::Quit(ticks);
+        }
+    };
+    class TickApp : public Application
+    {
+    public:
+        void InitMainWindow() override { SetMainWindow(std::make_unique<Ticking>()); }
+    };
+    TickApp app;
+    app.Post([&] { app.GetMainWindow()->SetTimer(5, 20); });
+    const uint32_t start = TickCount();
+    EXPECT_EQ(app.Run(), 3);
+    EXPECT_GE(TickCount() - start, 55u) << "three intervals of 20 ms";
+}
+
 void NoMemory() {}
 
 TEST(ApplicationTest, InstallsTheOutOfMemoryHandler)
