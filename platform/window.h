@@ -167,8 +167,9 @@ public:
     Window& operator=(const Window&) = delete;
 
     // ---- life
-    // Makes the native window (and those of the children), then runs SetupWindow.
-    // Attributes set before take effect here. Returns false when it cannot be made.
+    // Makes the native window, runs SetupWindow, makes the children's windows, then
+    // sends the first EvSize (before any paint). Attributes set before take effect
+    // here; children show at once unless hidden before. False when it cannot be made.
     virtual bool Create();
     bool IsCreated() const;
     // Destroys the native window; the object lives on and can be created again.
@@ -180,9 +181,9 @@ public:
     Window* GetParent() const { return parent_; }
     // Moves the object under another parent (native window included).
     void SetParent(Window* parent);
-    const std::vector<Window*>& GetChildren() const { return children_; }
     // A parent owns its children: they are deleted with it unless deleted before
     // (a deleted child unlinks itself).
+    const std::vector<Window*>& GetChildren() const { return children_; }
     Window* GetTopLevel();
 
     // ---- visibility and geometry
