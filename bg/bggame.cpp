@@ -120,13 +120,19 @@ void BgBoard::AppendMoveText(const char* text)
         moveText = text;
         return;
     }
-    // Later status lines repeat "name moves": only their steps are added.
-    const char* p = text;
-    for (int word = 0; word < 2; ++word) {
-        while (*p == ' ')
-            ++p;
-        while (*p && *p != ' ')
-            ++p;
+    // Later status lines repeat "name moves": only their steps are added. A name may
+    // hold blanks, so the cut is after " moves " when there is one.
+    const char* p = std::strstr(text, " moves ");
+    if (p) {
+        p += 7;
+    } else {
+        p = text;
+        for (int word = 0; word < 2; ++word) {
+            while (*p == ' ')
+                ++p;
+            while (*p && *p != ' ')
+                ++p;
+        }
     }
     while (*p == ' ')
         ++p;
