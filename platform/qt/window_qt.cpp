@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QVariant>
 
 #include "platform/application.h"
@@ -228,6 +229,15 @@ bool WindowBridge::eventFilter(QObject* watched, QEvent* event)
             RunPaintMessage(*owner_);
         if (!*alive)
             return true;
+        if (!impl.invalid.IsEmpty() && !impl.painting && impl.widget) {
+            // Not painted now (a busy delay's flush, posts waiting): ask again from the
+            // loop, so that the main loop paints it even when no pump comes.
+            QTimer::singleShot(0, impl.widget.data(), [weak = std::weak_ptr<bool>(alive), window = owner_] {
+                if (const auto a = weak.lock(); a && *a)
+                    if (QWidget* ww = qt::WidgetOf(*window); ww != nullptr && window->HasInvalidArea())
+                        ww->update();
+            });
+        }
         QWidget* w = impl.widget.data();
         if (w == nullptr)
             return true;

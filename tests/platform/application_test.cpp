@@ -111,6 +111,46 @@ TEST(ApplicationTest, TimersTickOnTheRealClockInTheMainLoop)
     EXPECT_GE(TickCount() - start, 55u) << "three intervals of 20 ms";
 }
 
+TEST(ApplicationTest, TheMainLoopPaintsWhatABusyDelayLeftInvalid)
+{
+    // Started from a timer, so that no posted work paints on the way.
+    class Painted : public Window
+    {
+    public:
+        int paints = 0;
+        int paintsAtEnd = -1;
+        void SetupWindow() override { SetTimer(2, 10); }
+        void Paint(DC&, bool, const Rect&) override { ++paints; }
+        void EvTimer(unsigned id) override
+        {
+            KillTimer(id);
+            if (id == 2) {
+                paints = 0;
+                Invalidate(false);
+                Application::BusySleep(1); // shows the screen without painting
+                EXPECT_EQ(paints, 0);
+                SetTimer(1, 60);
+            } else {
+                paintsAtEnd = paints;
+                Application::Quit(0);
+            }
+        }
+    };
+    class PaintApp : public Application
+    {
+    public:
+        void InitMainWindow() override
+        {
+            auto w = std::make_unique<Painted>();
+            w->MoveWindow(0, 0, 30, 30);
+            SetMainWindow(std::move(w));
+        }
+    };
+    PaintApp app;
+    app.Run();
+    EXPECT_EQ(static_cast<Painted*>(app.GetMainWindow())->paintsAtEnd, 1);
+}
+
 void NoMemory() {}
 
 TEST(ApplicationTest, InstallsTheOutOfMemoryHandler)
