@@ -57,6 +57,10 @@ const MoveSearchResult& Board::FindMoves(MoveEvaluator* evaluator, PlayerId colo
         const int smaller = d1 < d2 ? d1 : d2;
         const int end = RearmostChecker(side, colour) < 18 ? 24 - smaller : 24;
         const int last = onBar ? 0 : end;
+        // Later steps of a double skip checkers behind the first one, which only repeats
+        // orders - unless a full point under the five-checker limit opens during the play.
+        const bool fiveLimit = rules.present && rules.fiveCheckerLimit;
+        const auto doublesStart = [&](int first) { return fiveLimit ? start : first; };
         for (int i = start; i < last; ++i) {
             const Point* from = GetPoint(i, side);
             if (from->GetCount() == 0 || from->GetColour() != colour)
@@ -68,7 +72,7 @@ const MoveSearchResult& Board::FindMoves(MoveEvaluator* evaluator, PlayerId colo
                                   colour, false);
                 result.chosenPlay = StepByte(i);
                 if (d1 == d2)
-                    SearchDoubleStep2(trial, d1, i, end);
+                    SearchDoubleStep2(trial, d1, doublesStart(i), end);
                 else
                     SearchSecondStep(trial, d2, start, end, true, false);
             }

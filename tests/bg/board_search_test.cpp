@@ -15,7 +15,7 @@ namespace {
 // An independent generator of the legal plays of a roll by the standard rules, written
 // as plainly as possible: every order of the dice, every checker, then keep the plays
 // that use the most dice (and the larger die when only one can be used).
-std::optional<MoverView> Step(const MoverView& v, int from, int die)
+std::optional<MoverView> Step(const MoverView& v, int from, int die, bool fiveLimit)
 {
     MoverView n = v;
     int to;
@@ -40,7 +40,7 @@ std::optional<MoverView> Step(const MoverView& v, int from, int die)
         --n.points[from];
     }
     if (to <= 23) {
-        if (n.points[to] <= -2)
+        if (n.points[to] <= -2 || (fiveLimit && n.points[to] >= 5))
             return std::nullopt;
         if (n.points[to] == -1) {
             n.points[to] = 0;
@@ -58,15 +58,15 @@ struct Ending
     int firstDie;
 };
 
-void Expand(const MoverView& v, const std::vector<int>& dice, size_t k, int firstDie,
+void Expand(const MoverView& v, const std::vector<int>& dice, size_t k, int firstDie, bool fiveLimit,
             std::vector<Ending>& out)
 {
     bool moved = false;
     if (k < dice.size()) {
         for (int p = -1; p < 24; ++p) {
-            if (const auto n = Step(v, p, dice[k])) {
+            if (const auto n = Step(v, p, dice[k], fiveLimit)) {
                 moved = true;
-                Expand(*n, dice, k + 1, k == 0 ? dice[0] : firstDie, out);
+                Expand(*n, dice, k + 1, k == 0 ? dice[0] : firstDie, fiveLimit, out);
             }
         }
     }
@@ -84,14 +84,14 @@ int CheckersInPlay(const MoverView& v)
 
 // The distinct positions that the legal plays reach. The program lets a lone last checker
 // play the smaller die where the standard rules demand the larger; loneRule follows it.
-std::set<MoverView> ReferencePlays(const MoverView& v, int d1, int d2, bool loneRule)
+std::set<MoverView> ReferencePlays(const MoverView& v, int d1, int d2, bool loneRule, bool fiveLimit = false)
 {
     std::vector<Ending> endings;
     if (d1 == d2) {
-        Expand(v, {d1, d1, d1, d1}, 0, 0, endings);
+        Expand(v, {d1, d1, d1, d1}, 0, 0, fiveLimit, endings);
     } else {
-        Expand(v, {d1, d2}, 0, 0, endings);
-        Expand(v, {d2, d1}, 0, 0, endings);
+        Expand(v, {d1, d2}, 0, 0, fiveLimit, endings);
+        Expand(v, {d2, d1}, 0, 0, fiveLimit, endings);
     }
     int most = 0;
     for (const Ending& e : endings)
@@ -143,9 +143,14 @@ private:
 };
 
 std::set<MoverView> SearchPlays(const MoverView& view, PlayerId side, int d1, int d2,
-                                MoveSearchResult* out = nullptr)
+                                MoveSearchResult* out = nullptr, bool fiveLimit = false)
 {
     auto board = MakeBoard(view, side, d1, d2);
+    if (fiveLimit) {
+        BoardRules rules;
+        rules.fiveCheckerLimit = true;
+        board->ApplyRules(rules);
+    }
     Recorder recorder(side);
     const MoveSearchResult result = board->FindMoves(&recorder, side, side, false);
     if (out)
@@ -244,6 +249,32 @@ TEST(MoveSearchDifferential, AgreesWithPlainGeneratorOnRandomPositions)
         ++compared;
     }
     EXPECT_EQ(compared, 4000);
+}
+
+TEST(MoveSearchDifferential, AgreesUnderTheFiveCheckerLimit)
+{
+    std::mt19937 rng(51218);
+    std::uniform_int_distribution<int> die(1, 6);
+    int differ = 0;
+    for (int n = 0; n < 3000; ++n) {
+        MoverView view = RandomView(rng);
+        // Crowd some points to make the limit bite.
+        for (int& c : view.points)
+            if (c > 5)
+                c = 5;
+        const PlayerId side = n % 2;
+        const int d1 = die(rng);
+        const int d2 = die(rng);
+        const auto found = SearchPlays(view, side, d1, d2, nullptr, true);
+        const auto expected = ReferencePlays(view, d1, d2, true, true);
+        if (found != expected) {
+            ++differ;
+            if (differ < 4)
+                ADD_FAILURE() << Describe(view, d1, d2) << " found " << found.size() << " expected "
+                              << expected.size();
+        }
+    }
+    EXPECT_EQ(differ, 0);
 }
 
 TEST(MoveSearchDifferential, LoneCheckerMayPlayTheSmallerDie)
