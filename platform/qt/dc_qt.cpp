@@ -699,7 +699,7 @@ Color DC::SetPixel(int x, int y, Color color)
 
 namespace {
 
-struct BlitSpec
+struct BlitJob
 {
     QImage* dst = nullptr;
     const QImage* src = nullptr;
@@ -730,20 +730,20 @@ struct BlitSpec
     uint32_t pattern = 0;
 };
 
-inline uint32_t ConvertSource(const BlitSpec& b, uint32_t s)
+inline uint32_t ConvertSource(const BlitJob& b, uint32_t s)
 {
     switch (b.convert) {
-    case BlitSpec::Convert::None:
+    case BlitJob::Convert::None:
         return s;
-    case BlitSpec::Convert::ColorToMono:
+    case BlitJob::Convert::ColorToMono:
         return s == b.srcBk ? kRgbMask : 0u;
-    case BlitSpec::Convert::MonoToColor:
+    case BlitJob::Convert::MonoToColor:
         return s != 0 ? b.dstBk : b.dstText;
     }
     return s;
 }
 
-template <class Op> void RunBlit(const BlitSpec& b, Op op)
+template <class Op> void RunBlit(const BlitJob& b, Op op)
 {
     for (int y = b.area.top; y < b.area.bottom; ++y) {
         auto* drow = reinterpret_cast<uint32_t*>(b.dst->scanLine(y));
@@ -779,7 +779,7 @@ template <class Op> void RunBlit(const BlitSpec& b, Op op)
     }
 }
 
-void Dispatch(uint8_t table, const BlitSpec& b)
+void Dispatch(uint8_t table, const BlitJob& b)
 {
     // The common operations get their own loops; the rest go through the table.
     switch (table) {
@@ -832,7 +832,7 @@ static bool DoBlit(DC::Impl& dst, int x, int y, int w, int h, const DC::Impl* sr
     sh = ClampCoord(sh);
     if (!stretch && (w <= 0 || h <= 0))
         return true; // only a stretch mirrors; other blits of no size draw nothing
-    BlitSpec b;
+    BlitJob b;
     b.dst = dstImage;
     bool mirrorX = false;
     bool mirrorY = false;
@@ -906,10 +906,10 @@ static bool DoBlit(DC::Impl& dst, int x, int y, int w, int h, const DC::Impl* sr
         const bool srcMono = src->Mono();
         const bool dstMono = dst.Mono();
         if (!srcMono && dstMono) {
-            b.convert = BlitSpec::Convert::ColorToMono;
+            b.convert = BlitJob::Convert::ColorToMono;
             b.srcBk = src->bk.ToPixel();
         } else if (srcMono && !dstMono) {
-            b.convert = BlitSpec::Convert::MonoToColor;
+            b.convert = BlitJob::Convert::MonoToColor;
             b.dstText = dst.text.ToPixel();
             b.dstBk = dst.bk.ToPixel();
         }
