@@ -477,7 +477,7 @@ int DC::GetDeviceCaps(DeviceCap cap) const
 
 void DC::SetOrigin(Point origin)
 {
-    impl_->origin = origin;
+    impl_->origin = Point(ClampCoord(origin.x), ClampCoord(origin.y));
 }
 Point DC::GetOrigin() const
 {
@@ -485,7 +485,8 @@ Point DC::GetOrigin() const
 }
 void DC::SetClipRect(const Rect& clip)
 {
-    impl_->clip = clip;
+    impl_->clip =
+        Rect(ClampCoord(clip.left), ClampCoord(clip.top), ClampCoord(clip.right), ClampCoord(clip.bottom));
 }
 
 Point DC::MoveTo(int x, int y)
