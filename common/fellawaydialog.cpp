@@ -71,26 +71,35 @@ void FellawayDialog::SetupWindow()
     width = client.Width();
     height = client.Height();
 
-    if (platform::Window* parent = GetParent()) {
-        // The whole dialog, caption and border included, centred over the parent's
-        // client area; never before its top-left corner.
-        const Rect outer = GetWindowRect();
-        const Rect area = parent->GetClientRect();
-        const platform::Point origin = parent->ClientToScreen(platform::Point(0, 0));
-        int dx = (area.Width() - outer.Width()) >> 1;
-        int dy = (area.Height() - outer.Height()) >> 1;
-        if (dx < 0)
-            dx = 0;
-        if (dy < 0)
-            dy = 0;
-        MoveWindow(origin.x + dx, origin.y + dy, outer.Width(), outer.Height());
-    }
+    CentreOverParent();
+    // The window manager's frame is known once the dialog shows: centre it again then.
+    Post([this] { CentreOverParent(); });
 
     const char* const textsOfDescription[4] = {description->text1, description->text2, description->text3,
                                                description->text4};
     for (size_t i = 0; i < 4; ++i)
         if (texts[i] && textsOfDescription[i] != nullptr)
             texts[i]->SetText(textsOfDescription[i]);
+}
+
+void FellawayDialog::CentreOverParent()
+{
+    platform::Window* parent = GetParent();
+    if (parent == nullptr || !IsCreated())
+        return;
+    // The whole dialog, caption and border included, centred over the parent's client
+    // area; never before its top-left corner.
+    const Rect outer = GetWindowRect();
+    const Rect area = parent->GetClientRect();
+    const platform::Point origin = parent->ClientToScreen(platform::Point(0, 0));
+    int dx = (area.Width() - outer.Width()) >> 1;
+    int dy = (area.Height() - outer.Height()) >> 1;
+    if (dx < 0)
+        dx = 0;
+    if (dy < 0)
+        dy = 0;
+    if (outer.TopLeft() != platform::Point(origin.x + dx, origin.y + dy))
+        MoveWindow(origin.x + dx, origin.y + dy, outer.Width(), outer.Height());
 }
 
 void FellawayDialog::Paint(platform::DC& dc, bool erase, const Rect& rect)

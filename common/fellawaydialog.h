@@ -87,6 +87,8 @@ public:
     int32_t resourceId = 0;
 
 protected:
+    // The outer rectangle centred over the parent's client area.
+    void CentreOverParent();
     // Commands 170 to 172 close as OK when their flag is set; the result stays false.
     void CloseOnFlag(uint32_t bit);
 
