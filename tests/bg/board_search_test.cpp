@@ -56,22 +56,23 @@ struct Ending
     MoverView view;
     int used;
     int firstDie;
+    int firstFrom;
 };
 
-void Expand(const MoverView& v, const std::vector<int>& dice, size_t k, int firstDie, bool fiveLimit,
-            std::vector<Ending>& out)
+void Expand(const MoverView& v, const std::vector<int>& dice, size_t k, int firstDie, int firstFrom,
+            bool fiveLimit, std::vector<Ending>& out)
 {
     bool moved = false;
     if (k < dice.size()) {
         for (int p = -1; p < 24; ++p) {
             if (const auto n = Step(v, p, dice[k], fiveLimit)) {
                 moved = true;
-                Expand(*n, dice, k + 1, k == 0 ? dice[0] : firstDie, fiveLimit, out);
+                Expand(*n, dice, k + 1, k == 0 ? dice[0] : firstDie, k == 0 ? p : firstFrom, fiveLimit, out);
             }
         }
     }
     if (!moved)
-        out.push_back({v, static_cast<int>(k), firstDie});
+        out.push_back({v, static_cast<int>(k), firstDie, firstFrom});
 }
 
 int CheckersInPlay(const MoverView& v)
@@ -82,16 +83,40 @@ int CheckersInPlay(const MoverView& v)
     return total;
 }
 
+// The first steps (source, destination; 24 is off) of a non-double's legal plays, as a
+// player may make them: a lone last checker may take either die when only one plays.
+std::set<std::pair<int, int>> ReferenceFirstSteps(const MoverView& v, int d1, int d2)
+{
+    std::vector<Ending> endings;
+    Expand(v, {d1, d2}, 0, 0, 0, false, endings);
+    Expand(v, {d2, d1}, 0, 0, 0, false, endings);
+    int most = 0;
+    for (const Ending& e : endings)
+        most = std::max(most, e.used);
+    const int larger = std::max(d1, d2);
+    const bool largerPlays = std::any_of(
+        endings.begin(), endings.end(), [&](const Ending& e) { return e.used == 1 && e.firstDie == larger; });
+    std::set<std::pair<int, int>> result;
+    for (const Ending& e : endings) {
+        if (e.used != most || most == 0)
+            continue;
+        if (most == 1 && largerPlays && e.firstDie != larger && CheckersInPlay(v) != 1)
+            continue;
+        result.insert({e.firstFrom, std::min(24, e.firstFrom + e.firstDie)});
+    }
+    return result;
+}
+
 // The distinct positions that the legal plays reach. The program lets a lone last checker
 // play the smaller die where the standard rules demand the larger; loneRule follows it.
 std::set<MoverView> ReferencePlays(const MoverView& v, int d1, int d2, bool loneRule, bool fiveLimit = false)
 {
     std::vector<Ending> endings;
     if (d1 == d2) {
-        Expand(v, {d1, d1, d1, d1}, 0, 0, fiveLimit, endings);
+        Expand(v, {d1, d1, d1, d1}, 0, 0, 0, fiveLimit, endings);
     } else {
-        Expand(v, {d1, d2}, 0, 0, fiveLimit, endings);
-        Expand(v, {d2, d1}, 0, 0, fiveLimit, endings);
+        Expand(v, {d1, d2}, 0, 0, 0, fiveLimit, endings);
+        Expand(v, {d2, d1}, 0, 0, 0, fiveLimit, endings);
     }
     int most = 0;
     for (const Ending& e : endings)
@@ -249,6 +274,35 @@ TEST(MoveSearchDifferential, AgreesWithPlainGeneratorOnRandomPositions)
         ++compared;
     }
     EXPECT_EQ(compared, 4000);
+}
+
+TEST(MoveSearchDifferential, SingleStepsAgreeWithThePlainGenerator)
+{
+    // What a player may drag: every first step of a non-double is accepted exactly when
+    // some legal play begins with it.
+    std::mt19937 rng(4711);
+    std::uniform_int_distribution<int> die(1, 6);
+    for (int n = 0; n < 3000; ++n) {
+        const MoverView view = RandomView(rng);
+        const int d1 = die(rng);
+        const int d2 = die(rng);
+        if (d1 == d2 || CheckersInPlay(view) <= 1)
+            continue; // doubles and the last checker skip the whole-roll rules
+        const PlayerId side = n % 2;
+        auto board = MakeBoard(view, side, d1, d2);
+        const auto expected = ReferenceFirstSteps(view, d1, d2);
+        for (int from = -1; from < 24; ++from) {
+            const Point* source = board->GetPoint(from, side);
+            if (source->GetCount() == 0 || source->GetColour() != side)
+                continue;
+            for (const int d : {d1, d2}) {
+                const int to = std::min(24, from + d);
+                const bool legal = board->CanMove(source, board->GetPoint(from + d, side), side, side, true);
+                EXPECT_EQ(legal, expected.count({from, to}) == 1)
+                    << Describe(view, d1, d2) << " step " << from << "/" << to;
+            }
+        }
+    }
 }
 
 TEST(MoveSearchDifferential, AgreesUnderTheFiveCheckerLimit)
