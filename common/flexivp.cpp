@@ -279,7 +279,8 @@ void FlexiViewPort::CreateBackBuffer(int width, int height, bool toBackBuffer)
     if (backBuffer) {
         if (width == -1)
             width = backBuffer->Width();
-        if (backBuffer->Width() >= width && backBuffer->Height() >= height) {
+        // A width below 1 ends double buffering, even though any buffer is that wide.
+        if (width >= 1 && backBuffer->Width() >= width && backBuffer->Height() >= height) {
             canvasHeight = height;
             doubleBuffered = true;
             ClearBackBuffer();

@@ -481,7 +481,12 @@ std::string FlexiViewPort::BackgroundToText(const char* name, int mode, Color co
 
 bool FlexiViewPort::ParseBackgroundText(const char* text, std::string& name, int& mode, Color& colour)
 {
-    FString input = FString::FromText(text ? text : "");
+    name.clear();
+    if (!text || !*text) {
+        colour = Color();
+        return false;
+    }
+    FString input = FString::FromText(text);
     const char* const word = input.NextDecodedWord();
     name = word ? word : "";
     bool known = false;
