@@ -189,8 +189,8 @@ void FGlyphButton::SetupWindow()
 void FGlyphButton::Render(DC& dc)
 {
     const Rect client = GetClientRect();
-    if (client.IsEmpty())
-        return;
+    if (client.IsEmpty() || normalGlyph.bitmap == nullptr)
+        return; // without a normal glyph nothing is drawn
     Bitmap image(client.Width(), client.Height());
     MemoryDC imageDc(dc);
     imageDc.SelectObject(image);
@@ -206,7 +206,7 @@ void FGlyphButton::Render(DC& dc)
         glyph = &pressedGlyph;
     else if ((state & kDisabled) && disabledGlyph.bitmap != nullptr)
         glyph = &disabledGlyph;
-    if (normalGlyph.bitmap != nullptr && glyph->bitmap != nullptr) {
+    {
         Rect glyphRect(Point(0, 0), glyph->bitmap->GetSize());
         Rect textRect;
         LayoutTextGlyph(client, textRect, glyphRect, layoutStyle);

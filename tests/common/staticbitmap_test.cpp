@@ -126,7 +126,8 @@ TEST(StaticBitmapTest, HitTestIsHalfOpenInTheParentsCoordinates)
     {
         int x, y;
         bool inside;
-    } cases[] = {{10, 20, true}, {39, 59, true}, {40, 30, false}, {20, 60, false}, {9, 30, false}, {0, 0, false}};
+    } cases[] = {{10, 20, true},  {39, 59, true}, {40, 30, false},
+                 {20, 60, false}, {9, 30, false}, {0, 0, false}};
     for (const auto& c : cases)
         EXPECT_EQ(control.HitTest({c.x, c.y}), c.inside) << c.x << "," << c.y;
 }

@@ -133,12 +133,8 @@ TEST(StaticGraphTest, TicksFollowTheStepTable)
         int32_t maximum;
         std::vector<int> values;
     } cases[] = {
-        {30, {0, 10, 20, 30}},
-        {4, {0, 1, 2, 3, 4}},
-        {25, {0, 5, 10, 15, 20, 25}},
-        {100, {0, 25, 50, 75, 100}},
-        {150, {0, 50, 100, 150}},
-        {250, {0, 100, 200}},
+        {30, {0, 10, 20, 30}},       {4, {0, 1, 2, 3, 4}},     {25, {0, 5, 10, 15, 20, 25}},
+        {100, {0, 25, 50, 75, 100}}, {150, {0, 50, 100, 150}}, {250, {0, 100, 200}},
     };
     for (const auto& c : cases) {
         Chart chart({1}, StaticGraph::Bars, 1, c.maximum);
@@ -195,12 +191,9 @@ TEST(StaticGraphTest, DegenerateChartsDrawSafely)
         int width, height;
         bool drawn;
     } cases[] = {
-        {"maximum 0", {0, 0}, 2, 0, 152, 100, false},
-        {"only gaps", {255, 255}, 2, -1, 152, 100, false},
-        {"no room", {5, 6}, 2, 10, 2, 100, false},
-        {"no height", {5, 6}, 2, 10, 152, 0, false},
-        {"one pixel", {5, 6, 7, 8}, 4, 10, 3, 1, true},
-        {"no positions", {5}, 0, 10, 152, 100, true},
+        {"maximum 0", {0, 0}, 2, 0, 152, 100, false},   {"only gaps", {255, 255}, 2, -1, 152, 100, false},
+        {"no room", {5, 6}, 2, 10, 2, 100, false},      {"no height", {5, 6}, 2, 10, 152, 0, false},
+        {"one pixel", {5, 6, 7, 8}, 4, 10, 3, 1, true}, {"no positions", {5}, 0, 10, 152, 100, true},
     };
     for (const auto& c : cases) {
         Chart chart(c.values, StaticGraph::Bars, c.count, c.maximum, c.width, c.height);
