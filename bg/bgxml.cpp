@@ -50,6 +50,9 @@ bool BgMatch::WriteXml(IDF::Chunk* chunk) const
         element->SetStringAttribute("rules", parsed.GetRulesList());
         flagLast();
     }
+    // An empty section after the attributes writes nothing itself but makes the XML
+    // writer close the start tag, which a run of attributes alone leaves open.
+    element->Add(std::make_unique<IDF::Chunk>("attributesEnd", IDF::Section, nullptr, 0));
     return true;
 }
 
