@@ -368,8 +368,13 @@ void BitmapDraw::MoveTo(int cx, int cy)
     if (!savedBackground || savedBackground->Width() < width || savedBackground->Height() < height) {
         auto larger = std::make_unique<Bitmap>(width, height);
         if (savedBackground && backgroundSaved) {
-            MemoryDC from(*savedBackground);
+            // What the smaller save did not hold comes from the window as it stands.
             MemoryDC to(*larger);
+            {
+                ClientDC windowDC(*window);
+                to.BitBlt(0, 0, width, height, windowDC, x, y, rop::SrcCopy);
+            }
+            MemoryDC from(*savedBackground);
             to.BitBlt(0, 0, savedBackground->Width(), savedBackground->Height(), from, 0, 0, rop::SrcCopy);
         }
         savedBackground = std::move(larger);
