@@ -217,6 +217,34 @@ TEST_F(SavedMatch, DamagedFilesAreRefusedAndTheMatchInMemoryStays)
     }
 }
 
+// Long names, quotes and blanks in names survive every save and load unchanged but
+// for the quote, which a file text cannot hold.
+TEST(BgMatch, LongAndAwkwardNamesReadBackWhole)
+{
+    const std::string longName = std::string(300, 'x') + " \"the\" " + std::string(100, 'y');
+    std::string stored = longName;
+    for (char& c : stored)
+        if (c == '"')
+            c = '\'';
+    Character first{longName.c_str(), true, 0, 0, Hardest};
+    Character second{"Bob B", false, 1, 1, Hard};
+    auto match = BgMatch::ForPlayers(nullptr, "id", nullptr, &first, &second, 3);
+    auto game = PlayedGame(1, 4, 2, GameResigned, &first);
+    match->AddGame(std::move(game));
+    const std::string path = ScratchPath("names.bgm");
+    ASSERT_TRUE(match->SaveFile(path.c_str()));
+
+    BgMatch report;
+    ASSERT_TRUE(report.FromFile(path.c_str())) << report.LastError();
+    EXPECT_EQ(Str(report.Player1Name()), stored);
+    EXPECT_EQ(Str(report.Player2Name()), "Bob B");
+    const BgGame& loaded = *report.GetGame(0);
+    EXPECT_EQ(Str(loaded.GetRecord(1)->GetPlayerName()), stored);
+    EXPECT_EQ(loaded.EventTextAt(1), stored + " resigned the game and concedes 1 point.");
+    report.MarkCheated(stored.c_str());
+    EXPECT_TRUE(report.Player1Cheated());
+}
+
 TEST(BgMatch, FileKindsFollowTheExtensionInAnyLetterCase)
 {
     Character ann{"Ann", true, 0, 0, Hardest};
