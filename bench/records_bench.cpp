@@ -29,7 +29,7 @@ std::unique_ptr<BgGame> MakeGame(int number, Character& ann, Character& bob)
         game->AppendMoveText(turn % 2 ? "Bob moves 13/7 8/7" : "Ann moves 24/18 13/9");
     }
     game->AddEvent(CubeDoubled, &ann, 1);
-    game->AddEvent(number % 2 ? GameWon : GameWonGammon, number % 2 ? &bob : &ann, 2);
+    game->AddEvent(number % 2 ? GameWonSingle : GameWonGammon, number % 2 ? &bob : &ann, 2);
     return game;
 }
 

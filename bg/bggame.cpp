@@ -157,7 +157,7 @@ std::string BgBoard::EventText() const
         return n + " offered the cube and opponent resigned.";
     case CubeDoubled:
         return n + " doubled to " + std::to_string(2 * int64_t(value)) + " points.";
-    case GameWon:
+    case GameWonSingle:
         return byName("Game won");
     case GameWonGammon:
         return byName("Game won with a gammon");
@@ -191,7 +191,7 @@ std::string BgBoard::PlayText() const
         return n + " offered the cube and opponent resigned.";
     case CubeDoubled:
         return n + " doubles to " + std::to_string(2 * int64_t(value));
-    case GameWon:
+    case GameWonSingle:
         return n + " wins";
     case GameWonGammon:
         return n + " wins with a gammon";
@@ -401,7 +401,7 @@ bool BgGame::IsOver() const
     switch (last->Type()) {
     case GameCancelled:
     case CubePassed:
-    case GameWon:
+    case GameWonSingle:
     case GameWonGammon:
     case GameWonBackgammon:
     case GameResigned:

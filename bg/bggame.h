@@ -23,7 +23,7 @@ enum GameEventType : int32_t
     GameCancelled = 1,
     CubePassed = 2, // the cube was offered and the opponent resigned
     CubeDoubled = 3,
-    GameWon = 4,
+    GameWonSingle = 4,
     GameWonGammon = 5,
     GameWonBackgammon = 6,
     GameResigned = 7,

@@ -35,7 +35,7 @@ protected:
         game.AddPosition(board, nullptr, false);
         game.AppendMoveText("Bob \"B\" Brown moves 24-18 13-9");
         game.AddEvent(CubeDoubled, &bob, 1);
-        game.AddEvent(GameWon, &ann, 0);
+        game.AddEvent(GameWonSingle, &ann, 0);
         board.GetDice().HideBoth();
         game.SetPendingBoard(board);
     }
@@ -125,7 +125,7 @@ TEST_F(PlayedGame, EventsAfterTheEndAreIgnored)
     game.AddEvent(GameCancelled, &bob, 0);
     EXPECT_EQ(game.RecordCount(), count);
     EXPECT_EQ(game.EventCount(-1), 2);
-    EXPECT_EQ(game.EventTypeAt(-1), GameWon);
+    EXPECT_EQ(game.EventTypeAt(-1), GameWonSingle);
     EXPECT_EQ(game.EventTextAt(-1), "Game won by Ann Lee.");
     EXPECT_EQ(game.EventTextAt(2), "Bob \"B\" Brown doubled to 2 points.");
 }
@@ -261,7 +261,7 @@ TEST(BgGame, HandWrittenGameFileLoads)
     EXPECT_EQ(game.StartTime(), 0x9c1e5a40u);
     EXPECT_STREQ(game.GetRecord(1)->GetAnnotation(), "Good start");
     EXPECT_STREQ(game.GetRecord(1)->GetMoveText(), "Ann moves 8/3 6/5");
-    EXPECT_EQ(game.EventTypeAt(-1), GameWon);
+    EXPECT_EQ(game.EventTypeAt(-1), GameWonSingle);
     EXPECT_EQ(game.EventTextAt(-1), "Game won by Bob.");
 
     Board board;

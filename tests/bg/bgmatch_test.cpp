@@ -38,7 +38,7 @@ protected:
         bob.SetPoints(1);
         ann.SetRating(1620);
         match->AddGame(PlayedGame(1, 5, 3, GameWonGammon, &ann));
-        match->AddGame(PlayedGame(2, 2, 6, GameWon, &bob));
+        match->AddGame(PlayedGame(2, 2, 6, GameWonSingle, &bob));
         match->MarkCheated("ann");
         match->MarkCheated("BOB");
 
@@ -205,7 +205,7 @@ TEST_F(SavedMatch, DamagedFilesAreRefusedAndTheMatchInMemoryStays)
         }
 
         auto withPlayers = BgMatch::ForPlayers(nullptr, "id", nullptr, &keep1, &keep2, 5);
-        withPlayers->AddGame(PlayedGame(1, 3, 1, GameWon, &keep1));
+        withPlayers->AddGame(PlayedGame(1, 3, 1, GameWonSingle, &keep1));
         IDF document(damagedPath.c_str());
         EXPECT_FALSE(withPlayers->Load(document));
         EXPECT_EQ(withPlayers->GameCount(), 1);
@@ -250,7 +250,7 @@ TEST(BgMatch, FileKindsFollowTheExtensionInAnyLetterCase)
     Character ann{"Ann", true, 0, 0, Hardest};
     Character bob{"Bob", false, 1, 1, Hard};
     auto match = BgMatch::ForPlayers(nullptr, "id", nullptr, &ann, &bob, 3);
-    match->AddGame(PlayedGame(1, 5, 3, GameWon, &ann));
+    match->AddGame(PlayedGame(1, 5, 3, GameWonSingle, &ann));
     for (const char* name : {"UPPER.BGM", "lower.bgm", "Mixed.Bgm"}) {
         const std::string path = ScratchPath(name);
         ASSERT_TRUE(match->SaveFile(path.c_str()));

@@ -92,7 +92,7 @@ protected:
         play.AddStep(7, 4, false, nullptr);
         play.AddStep(5, 4, false, nullptr);
         game.Append(BgBoard::ForMove(play, "Ann"));
-        game.AddEvent(GameWon, &bob, 1);
+        game.AddEvent(GameWonSingle, &bob, 1);
     }
 
     Character ann{"Ann <&>", true, 0, 0, Hardest};
