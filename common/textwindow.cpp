@@ -29,6 +29,7 @@ FlexiText::FlexiText(platform::Window* parent, const platform::Font* font, int x
     // Made here, not at set-up, so that text added before the window exists is kept.
     lines.assign(size_t(lineCount) * size_t(lineLength), '\0');
     SetDefaultColours();
+    SetBackgroundColour(Color::White);
     if (font != nullptr)
         lineHeight = std::max(1, font->GetTextMetrics().height);
     visibleLines = height / lineHeight;
@@ -39,8 +40,9 @@ FlexiText::~FlexiText() = default;
 
 void FlexiText::SetupWindow()
 {
+    // The ring, the colours and the white background were set up with the object, so
+    // that nothing given before the window exists is lost.
     platform::Window::SetupWindow();
-    SetBackgroundColour(Color::White);
 }
 
 void FlexiText::EvSize(unsigned, const platform::Size& size)
