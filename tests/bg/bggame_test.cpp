@@ -311,8 +311,9 @@ TEST(BgGame, DamagedGameFilesAreRefusedAndTheRecordIsKept)
         IDF document(path.c_str());
         const bool loaded = !document.IsBad() && game.Load(document.Root());
         EXPECT_FALSE(loaded);
-        if (!document.IsBad())
+        if (!document.IsBad()) {
             EXPECT_FALSE(game.LastError().empty());
+        }
         EXPECT_EQ(game.RecordCount(), 1);
         EXPECT_STREQ(game.Player1Name(), "Keep");
         EXPECT_STREQ(game.GetRecord(0)->GetAnnotation(), "kept");
