@@ -99,6 +99,19 @@ void StaticGraph::SetupWindow()
         }
         SetBkgndColor(parent->GetBkgndColor());
     }
+    // The bands stop short of the dialog's other controls to the right and below, which
+    // they would hide.
+    if (const platform::Dialog* dialog = GetDialog()) {
+        for (const platform::ControlTemplate& c : dialog->GetTemplate().controls) {
+            if (c.id == GetId())
+                continue;
+            const Rect other = dialog->MapDialogRect(c.x, c.y, c.cx, c.cy);
+            if (other.left >= r.right && other.top < r.top + height && other.bottom > r.top)
+                width = std::max(r.Width(), std::min(width, other.left - r.left));
+            if (other.top >= r.bottom && other.left < r.left + width && other.right > r.left)
+                height = std::max(r.Height(), std::min(height, other.top - r.top));
+        }
+    }
     MoveWindow(r.left, r.top, width, height);
 }
 

@@ -333,6 +333,8 @@ TEST(FellawayDialogTest, TheDescriptionsChartScalesToItsLargestValueAndGainsRoom
     EXPECT_GT(chartWindow.Height(), templateRect.Height());
     EXPECT_LE(chartWindow.right, dialogClient.right);
     EXPECT_LE(chartWindow.bottom, dialogClient.bottom);
+    // ... but never over the buttons below it.
+    EXPECT_LE(chartWindow.bottom, dialog.MapDialogRect(8, 90, 30, 14).top);
 }
 
 TEST(AskTextTest, OkTakesTheEditedTextCutToTheBufferAndEscapeKeepsTheOld)
