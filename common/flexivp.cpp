@@ -70,6 +70,9 @@ bool FlexiViewPort::SetGraphics(GraphicsLoader* newAtlas, bool deleteOld)
     } else {
         atlasBitmap.reset();
         palette.reset();
+        // The bar must not keep drawing from an atlas its owner may delete.
+        if (scroller)
+            scroller->SetSkin(nullptr);
     }
     return true;
 }

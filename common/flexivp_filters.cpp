@@ -1,6 +1,7 @@
 // Colour filters, further copy, stretch and mask operations, and the Sprite.
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "common/flexivp.h"
@@ -67,6 +68,8 @@ std::unique_ptr<Bitmap> FlexiViewPort::FilterBitmap(Bitmap* bitmap, int left, in
     // Pixels that fail the threshold keep their colour.
     std::vector<uint8_t> out = in;
     TraceStatement(__FILE__, __LINE__, "Starting loop\n");
+    const std::string heightLine = "height=" + std::to_string(h) + "\n";
+    TraceStatement(__FILE__, __LINE__, heightLine.c_str());
     for (size_t i = 0; i < size; i += 4) {
         const int average = (int(in[i]) + int(in[i + 1]) + int(in[i + 2])) / 3;
         switch (mode) {
@@ -90,6 +93,8 @@ std::unique_ptr<Bitmap> FlexiViewPort::FilterBitmap(Bitmap* bitmap, int left, in
     }
     TraceStatement(__FILE__, __LINE__, "Loop over\n");
     result->SetBitmapBits(size, out.data());
+    TraceStatement(__FILE__, __LINE__, "Cleaning...\n");
+    TraceStatement(__FILE__, __LINE__, "Final cleaning\n");
     return result;
 }
 

@@ -37,8 +37,12 @@ void FScroller::SetupWindow()
 void FScroller::SetSkin(GraphicsLoader* newAtlas)
 {
     atlas = newAtlas;
-    if (!atlas)
+    if (!atlas) {
+        // Nothing may keep pointing into an atlas that is going away.
+        static_cast<FGlyphButton*>(upButton)->SetGlyph(nullptr, FGlyphButton::kGlyphNormal);
+        static_cast<FGlyphButton*>(downButton)->SetGlyph(nullptr, FGlyphButton::kGlyphNormal);
         return;
+    }
     static_cast<FGlyphButton*>(upButton)->SetGlyphFromAtlas(atlas, "UpButton", FGlyphButton::kGlyphNormal);
     static_cast<FGlyphButton*>(downButton)
         ->SetGlyphFromAtlas(atlas, "DownButton", FGlyphButton::kGlyphNormal);

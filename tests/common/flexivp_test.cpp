@@ -906,6 +906,7 @@ TEST_F(DisplayTest, ConstructionDefaultsAndTheAtlas)
     EXPECT_EQ(view.atlas, second.get());
     view.SetGraphics(nullptr, false);
     EXPECT_EQ(view.atlasBitmap, nullptr);
+    EXPECT_EQ(view.GetScroller()->atlas, nullptr);
 }
 
 TEST_F(DisplayTest, MissingImageLibraryIsReportedOnce)
