@@ -245,6 +245,37 @@ TEST(BgMatch, LongAndAwkwardNamesReadBackWhole)
     EXPECT_TRUE(report.Player1Cheated());
 }
 
+TEST(BgMatch, HandWrittenMatchFileLoads)
+{
+    Character first{"x", false, 0, 0, Hard};
+    Character second{"y", true, 1, 1, Hardest};
+    auto match = BgMatch::ForPlayers(nullptr, "id", nullptr, &first, &second, 9);
+    IDF document(Fixture("handwritten.bgm").c_str());
+    ASSERT_FALSE(document.IsBad());
+    ASSERT_TRUE(match->Load(document)) << match->LastError();
+    EXPECT_STREQ(first.GetName(), "Ann");
+    EXPECT_TRUE(first.IsHuman());
+    EXPECT_TRUE(first.IsLocal());
+    EXPECT_STREQ(first.EngineName(), "RefinedBasicEngine");
+    EXPECT_EQ(first.GetPoints(), 1);
+    EXPECT_STREQ(second.GetName(), "Bob");
+    EXPECT_FALSE(second.IsHuman());
+    EXPECT_STREQ(second.EngineName(), "BasicEngine");
+    EXPECT_FALSE(match->Player1Cheated());
+    EXPECT_TRUE(match->Player2Cheated());
+    ASSERT_EQ(match->GameCount(), 1);
+    EXPECT_EQ(match->GetGame(0)->EventTextAt(-1), "Game won by Ann.");
+    EXPECT_EQ(match->GetGame(0)->GetSeed(), 7);
+    ASSERT_TRUE(match->HasGameInProgress());
+    EXPECT_EQ(match->CurrentGame()->RecordCount(), 1);
+    EXPECT_STREQ(match->CurrentPlayerName(), "Bob");
+
+    BgMatch report;
+    ASSERT_TRUE(report.FromFile(Fixture("handwritten.bgm").c_str())) << report.LastError();
+    EXPECT_STREQ(report.Player1Name(), "Ann");
+    EXPECT_STREQ(report.GetGame(0)->Player2Name(), "Bob");
+}
+
 TEST(BgMatch, FileKindsFollowTheExtensionInAnyLetterCase)
 {
     Character ann{"Ann", true, 0, 0, Hardest};
