@@ -180,27 +180,28 @@ void FlexiText::AddText(const char* text)
             StoreLine(rest);
             break;
         }
+        // The longest start that fits (widths grow with the length), then the last blank
+        // within it: the start before that blank fits too.
+        size_t low = 0;
+        size_t high = rest.size() - 1;
+        while (low < high) {
+            const size_t mid = (low + high + 1) / 2;
+            if (fits(rest.substr(0, mid)))
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        const size_t fitting = low;
         size_t cut = 0;
         bool atBlank = false;
-        for (size_t k = rest.size() - 1; k > 0; --k)
-            if (rest[k] == ' ' && fits(rest.substr(0, k))) {
+        for (size_t k = fitting; k > 0; --k)
+            if (rest[k] == ' ') {
                 cut = k;
                 atBlank = true;
                 break;
             }
-        if (!atBlank) {
-            // The longest start that fits at all.
-            size_t low = 1;
-            size_t high = rest.size() - 1;
-            while (low < high) {
-                const size_t mid = (low + high + 1) / 2;
-                if (fits(rest.substr(0, mid)))
-                    low = mid;
-                else
-                    high = mid - 1;
-            }
-            cut = low;
-        }
+        if (!atBlank)
+            cut = std::max<size_t>(1, fitting);
         StoreLine(rest.substr(0, cut));
         rest = rest.substr(cut + (atBlank ? 1 : 0));
         if (rest == " " || rest == "  ")
