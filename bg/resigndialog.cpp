@@ -75,15 +75,19 @@ std::string ResignQuestion(int32_t cubeValue)
 
 int32_t RunResignDialog(platform::Window* parent, GraphicsLoader* loader, int32_t cubeValue)
 {
+    return RunResignDialog(parent, loader, ResignQuestion(cubeValue).c_str());
+}
+
+int32_t RunResignDialog(platform::Window* parent, GraphicsLoader* loader, const char* question)
+{
     if (platform::FindDialogTemplate(kResignDialogId) == nullptr)
         RegisterGameDialogTemplates();
-    const std::string question = ResignQuestion(cubeValue);
     DialogDescription description;
     description.resourceId = kResignDialogId;
     description.loader = loader;
     description.pictureName = "QuestionMark";
     description.caption = "Resign game";
-    description.text1 = question.c_str();
+    description.text1 = question != nullptr ? question : "";
     {
         BgResignDialog dialog(parent, kResignDialogId, &description);
         dialog.Execute();

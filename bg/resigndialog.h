@@ -47,3 +47,5 @@ std::string ResignQuestion(int32_t cubeValue);
 // Runs the resignation dialog captioned "Resign game" with that question and the
 // "QuestionMark" picture; returns the kind conceded, 0 for none.
 int32_t RunResignDialog(platform::Window* parent, GraphicsLoader* loader, int32_t cubeValue);
+// The same with a question of the caller's.
+int32_t RunResignDialog(platform::Window* parent, GraphicsLoader* loader, const char* question);

@@ -424,6 +424,21 @@ TEST_F(RulesDialogTest, ReadOnlyPagesDisableTheirInputsAndCloseOnOkWithoutChangi
     }
 }
 
+TEST_F(RulesDialogTest, AnExtraTextShowsUnderTheDescriptionOnlyWhenGiven)
+{
+    for (const char* extra : {static_cast<const char*>(nullptr), "Do you accept?"}) {
+        SCOPED_TRACE(extra ? extra : "none");
+        Script script(parent, {[&](Dialog& page) {
+                          if (extra == nullptr)
+                              EXPECT_EQ(page.GetControl(BgRulesDialog::kExtraTextId), nullptr);
+                          else
+                              EXPECT_EQ(TextOf(page, BgRulesDialog::kExtraTextId), extra);
+                          Click(page, platform::IDOK);
+                      }});
+        EXPECT_TRUE(RunRulesDialog(&rules, &parent, nullptr, false, kMatchTypeDialogId, false, extra));
+    }
+}
+
 TEST_F(RulesDialogTest, PagesWithoutATemplateShowNothingAndAreNotConfirmed)
 {
     for (const int32_t page : {607, 610, 620, 621, 629}) {
