@@ -152,8 +152,10 @@ public:
     bool SetBackgroundFromText(const char* text);
 
     // ---- filters and further bitmap operations
-    // Rows top-down, 4 bytes a pixel (blue, green, red, unused). Mode 0 grey, 1 recolours
-    // pixels brighter than the threshold, 2 darker ones; others keep their colour.
+    // New bitmaps owned by the caller; null for a null source, an empty rectangle or a
+    // size no bitmap can have. The filter works on rows top-down, 4 bytes a pixel (blue,
+    // green, red, unused): mode 0 grey, 1 recolours pixels brighter than the threshold,
+    // 2 darker ones; others keep their colour.
     std::unique_ptr<platform::Bitmap> CopyBitmapPart(platform::Bitmap* bitmap, int left, int top, int right,
                                                      int bottom);
     std::unique_ptr<platform::Bitmap> FilterBitmap(platform::Bitmap* bitmap, int left, int top, int right,
@@ -237,6 +239,8 @@ protected:
     // Bitmaps of the window's kind; throws platform::GdiError when one cannot be made.
     // Tests replace it to make allocations fail.
     virtual std::unique_ptr<platform::Bitmap> MakeCompatibleBitmap(int width, int height);
+    // Null where MakeCompatibleBitmap fails.
+    std::unique_ptr<platform::Bitmap> TryMakeBitmap(int width, int height);
 
 private:
     enum class Target

@@ -143,7 +143,13 @@ void FlexiViewPort::WriteTextBox(const char* text, int x, int y, int width, int 
 {
     if (width < 11 || height < 11)
         return;
-    std::unique_ptr<Bitmap> box = MakeCompatibleBitmap(width, height);
+    std::unique_ptr<Bitmap> box;
+    try {
+        box = MakeCompatibleBitmap(width, height);
+    } catch (const platform::GdiError&) {
+        // A box larger than any bitmap (a page can ask for one) draws nothing.
+        return;
+    }
     {
         MemoryDC dc(*box);
         dc.FillRect(Rect(0, 0, width, height), Brush(Color(100, 200, 100).PaletteRelative()));

@@ -22,6 +22,15 @@ namespace rop = platform::rop;
 
 // ---------------------------------------------------------------- filter
 
+std::unique_ptr<Bitmap> FlexiViewPort::TryMakeBitmap(int width, int height)
+{
+    try {
+        return MakeCompatibleBitmap(width, height);
+    } catch (const platform::GdiError&) {
+        return nullptr;
+    }
+}
+
 std::unique_ptr<Bitmap> FlexiViewPort::CopyBitmapPart(Bitmap* bitmap, int left, int top, int right,
                                                       int bottom)
 {
@@ -29,7 +38,9 @@ std::unique_ptr<Bitmap> FlexiViewPort::CopyBitmapPart(Bitmap* bitmap, int left, 
     const int h = bottom - top;
     if (!bitmap || w <= 0 || h <= 0)
         return nullptr;
-    std::unique_ptr<Bitmap> part = MakeCompatibleBitmap(w, h);
+    std::unique_ptr<Bitmap> part = TryMakeBitmap(w, h);
+    if (!part)
+        return nullptr;
     MemoryDC target(*part);
     MemoryDC source(*bitmap);
     target.BitBlt(0, 0, w, h, source, left, top, rop::SrcCopy);
@@ -59,8 +70,8 @@ std::unique_ptr<Bitmap> FlexiViewPort::FilterBitmap(Bitmap* bitmap, int left, in
         return nullptr;
     std::unique_ptr<Bitmap> copy = CopyBitmapPart(bitmap, left, top, right, bottom);
     TraceStatement(__FILE__, __LINE__, "Clipped\n");
-    std::unique_ptr<Bitmap> result = MakeCompatibleBitmap(w, h);
-    if (!copy || result->BitsPixel() != 32)
+    std::unique_ptr<Bitmap> result = TryMakeBitmap(w, h);
+    if (!copy || !result || result->BitsPixel() != 32)
         return nullptr;
     const size_t size = size_t(4) * size_t(w) * size_t(h);
     std::vector<uint8_t> in(size);
@@ -352,7 +363,9 @@ std::unique_ptr<Bitmap> FlexiViewPort::ScaleBitmap(Bitmap* bitmap, int width, in
 {
     if (!bitmap)
         return nullptr;
-    std::unique_ptr<Bitmap> scaled = MakeCompatibleBitmap(width, height);
+    std::unique_ptr<Bitmap> scaled = TryMakeBitmap(width, height);
+    if (!scaled)
+        return nullptr;
     MemoryDC source(*bitmap);
     MemoryDC target(*scaled);
     target.SetStretchBltMode(StretchMode::ColorOnColor);

@@ -586,6 +586,19 @@ TEST_F(DisplayTest, TextBoxNeedsElevenPixels)
     EXPECT_EQ(CountColour(view.GetSurface(), Rect(0, 0, 100, 100), Color(100, 200, 100)), 121);
 }
 
+TEST_F(DisplayTest, SizesNoBitmapCanHaveMakeNothing)
+{
+    TestViewPort view;
+    ShowWindow(view, 100, 100);
+    view.ClearWindowColour(kPaper);
+    Bitmap source(4, 4);
+    EXPECT_NO_THROW(view.WriteTextBox("big", 0, 0, 100000, 50));
+    EXPECT_FALSE(Touched(view.GetSurface(), Rect(0, 0, 100, 100), kPaper));
+    EXPECT_EQ(view.ScaleBitmap(&source, 100000, 100000), nullptr);
+    EXPECT_EQ(view.FilterBitmap(&source, 0, 0, 70000, 70000, 0, 0, 0, 0, 0), nullptr);
+    EXPECT_EQ(view.CopyBitmapPart(&source, 0, 0, 70000, 1), nullptr);
+}
+
 // ---------------------------------------------------------------- backgrounds
 
 class BackgroundTest : public DisplayTest
