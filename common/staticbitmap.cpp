@@ -122,17 +122,23 @@ void StaticBitmap::Paint(DC& dc, bool, const Rect&)
 
     const Rect dest = Destination(cw, ch);
     dc.SetStretchBltMode(platform::StretchMode::ColorOnColor);
-    if (!transparent) {
-        dc.StretchBlt(dest.left, dest.top, dest.Width(), dest.Height(), source, sourceX, sourceY, sourceWidth,
-                      sourceHeight, platform::rop::SrcCopy);
-    } else {
-        if (!mask) {
-            // Black source pixels give 1: where the mask is set the background shows.
+    if (transparent && !mask) {
+        // Black source pixels give 1: where the mask is set the background shows.
+        try {
             mask = std::make_unique<Bitmap>(sourceWidth, sourceHeight, 1);
+        } catch (const platform::GdiError&) {
+            mask.reset(); // a source too large for a mask is drawn without transparency
+        }
+        if (mask) {
             MemoryDC maskDc(*mask);
             source.SetBkColor(Color::Black);
             maskDc.BitBlt(0, 0, sourceWidth, sourceHeight, source, sourceX, sourceY, platform::rop::SrcCopy);
         }
+    }
+    if (!transparent || !mask) {
+        dc.StretchBlt(dest.left, dest.top, dest.Width(), dest.Height(), source, sourceX, sourceY, sourceWidth,
+                      sourceHeight, platform::rop::SrcCopy);
+    } else {
         MemoryDC maskDc(*mask);
         const Color oldText = dc.SetTextColor(Color::Black);
         const Color oldBk = dc.SetBkColor(Color::White);

@@ -136,6 +136,9 @@ std::vector<StaticGraph::Tick> StaticGraph::Ticks(int chartHeight) const
     const int64_t spacing = int64_t(step) * chartHeight / maximum;
     const int tickCount = maximum / step + 1;
     for (int k = 0; k < tickCount; ++k) {
+        // Ticks closer than a pixel would all land on the axis's foot, one over the other.
+        if (spacing == 0 && k > 0)
+            break;
         const int64_t y = chartHeight - spacing * k;
         if (y >= 0)
             ticks.push_back(Tick{int(y), k * step});

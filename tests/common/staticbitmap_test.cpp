@@ -118,6 +118,16 @@ TEST(StaticBitmapTest, NothingIsDrawnWithoutPictureOrRoom)
     }
 }
 
+TEST(StaticBitmapTest, ASourceTooLargeForAMaskIsDrawnOpaque)
+{
+    Bitmap source = MakeSource();
+    StaticBitmap control(nullptr, &source, nullptr, 150, 0, 0, 40000, 32, false, false, true);
+    control.MoveWindow(0, 0, 32, 32);
+    const Bitmap painted = PaintInto(control, 32, 32);
+    EXPECT_EQ(control.mask, nullptr);
+    EXPECT_EQ(painted.GetPixel(0, 16), kRed);
+}
+
 TEST(StaticBitmapTest, HitTestIsHalfOpenInTheParentsCoordinates)
 {
     StaticBitmap control(nullptr, nullptr, nullptr, 150, 0, 0, 0, 0);

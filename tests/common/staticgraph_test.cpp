@@ -135,6 +135,7 @@ TEST(StaticGraphTest, TicksFollowTheStepTable)
     } cases[] = {
         {30, {0, 10, 20, 30}},       {4, {0, 1, 2, 3, 4}},     {25, {0, 5, 10, 15, 20, 25}},
         {100, {0, 25, 50, 75, 100}}, {150, {0, 50, 100, 150}}, {250, {0, 100, 200}},
+        {2000000000, {0}}, // closer than a pixel: not twenty million labels on one spot
     };
     for (const auto& c : cases) {
         Chart chart({1}, StaticGraph::Bars, 1, c.maximum);
