@@ -8,6 +8,7 @@
 #include "bg/character.h"
 #include "bg/dice.h"
 #include "bg/records_chunks.h"
+#include "common/remotedebugger.h"
 #include "platform/files.h"
 
 using records::OptionalText;
@@ -694,6 +695,8 @@ bool BgGame::LoadInto(const IDF::Chunk* chunk)
         return false;
     }
     LoadHeader(chunk);
+    if (rulesString)
+        TraceStatement(__FILE__, __LINE__, "Game loads rules\n");
     int32_t count = 0;
     if (records::ReadNumber(chunk, "NumberOfBoards", count) == Read::Damaged)
         count = 0;

@@ -7,6 +7,7 @@
 #include "bg/records_chunks.h"
 #include "bg/rules.h"
 #include "common/datetime.h"
+#include "common/remotedebugger.h"
 #include "platform/files.h"
 
 using records::OptionalText;
@@ -386,6 +387,7 @@ bool BgMatch::LoadInto(const IDF& document)
 
     int i = 0;
     for (; root->Find(GameChunkName(i).c_str()); ++i) {
+        TraceStatement(__FILE__, __LINE__, ("Match loads " + GameChunkName(i) + "\n").c_str());
         auto game = std::make_unique<BgGame>(repository, i + 1);
         if (!game->Load(root->Find(GameChunkName(i).c_str())))
             return damaged(" at game " + std::to_string(i + 1) + ": " + game->LastError());
