@@ -306,6 +306,10 @@ void BitmapDraw::DrawOn(DC& dc)
 
 void BitmapDraw::SaveUnder(int px, int py, int w, int h)
 {
+    x = px;
+    y = py;
+    width = w;
+    height = h;
     if (!window || w <= 0 || h <= 0)
         return;
     // A saved bitmap that is large enough stays in use.

@@ -232,8 +232,9 @@ TEST_F(ElementTest, UnplacedElementsStartFromTheDefaultPlace)
 TEST_F(ElementTest, MoveWithoutBeginMakesItsOwnSavedBackground)
 {
     auto element = BitmapDraw::FromRect(window.get(), 0, 0, 40, 40, red);
-    element->SetPlacement(0, 0, 30, 30);
-    element->SaveUnder(0, 0, 5, 5); // smaller than the element
+    element->SaveUnder(0, 0, 5, 5);
+    EXPECT_EQ(element->GetPlacement(), Rect(0, 0, 5, 5)) << "saving places the element";
+    element->SetPlacement(0, 0, 30, 30); // now larger than what was saved
     element->MoveTo(100, 100);
     ASSERT_NE(element->savedBackground, nullptr);
     EXPECT_GE(element->savedBackground->Width(), 30);
