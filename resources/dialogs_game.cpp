@@ -95,13 +95,13 @@ constexpr ControlTemplate kNewMatchControls[] = {
 
 constexpr ControlTemplate kResignControls[] = {
     {150, ControlKind::Custom, nullptr, 8, 8, 32, 32},
-    {220, ControlKind::Static, nullptr, 48, 6, 134, 26, platform::kCenter},
-    {-1, ControlKind::GroupBox, "Resignation type", 48, 34, 134, 52},
+    {220, ControlKind::Static, nullptr, 48, 6, 146, 26, platform::kCenter},
+    {-1, ControlKind::GroupBox, "Resignation type", 48, 34, 146, 52},
     {130, ControlKind::RadioButton, "Concede game", 56, 46, 118, 10},
     {131, ControlKind::RadioButton, "Concede gammon", 56, 58, 118, 10},
     {132, ControlKind::RadioButton, "Concede backgammon", 56, 70, 118, 10},
     {1, ControlKind::PushButton, "Resign", 48, 94, 50, 14},
-    {170, ControlKind::PushButton, "Cancel", 132, 94, 50, 14},
+    {170, ControlKind::PushButton, "Cancel", 144, 94, 50, 14},
 };
 
 constexpr ControlTemplate kMatchSummaryControls[] = {
@@ -131,7 +131,7 @@ constexpr ControlTemplate kCubeOfferBeaverControls[] = {
 constexpr DialogTemplate kTemplates[] = {
     {kStyleDialogId, "Backgammon Style Options", 290, 162, "MS Sans Serif", 8, kStyleControls},
     {kMatchTypeDialogId, "Backgammon Match Type", 220, 130, "MS Sans Serif", 8, kMatchTypeControls},
-    {kResignDialogId, nullptr, 190, 114, "MS Sans Serif", 8, kResignControls},
+    {kResignDialogId, nullptr, 202, 114, "MS Sans Serif", 8, kResignControls},
     {kMatchSummaryDialogId, nullptr, 220, 146, "MS Sans Serif", 8, kMatchSummaryControls},
     {kNewMatchDialogId, "Backgammon Match Type", 220, 218, "MS Sans Serif", 8, kNewMatchControls},
     {kCubeOfferDialogId, nullptr, 173, 98, "MS Sans Serif", 8, kCubeOfferControls},
