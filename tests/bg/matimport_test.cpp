@@ -172,6 +172,35 @@ TEST(MatImport, UnknownItemEndsTheGameWithARecordNamingIt)
     EXPECT_EQ(match.Player1Points(), 0);
 }
 
+// Bob dances on 66 against Ann's 6 point; the roll is recorded as no move and the
+// next token is Ann's roll again. Then a double passed for a 1-point win.
+TEST(MatImport, RollWithoutAPlayAndAPassedDouble)
+{
+    const std::string text = " 1 point match\n"
+                             " Game 1\n"
+                             " Ann : 0                          Bob : 0\n"
+                             "  1) 42: 24/20 24/22              42: 24/20 24/22\n"
+                             "  2) 52: 20/15 22/20              21: 22/20 8/7\n"
+                             "  3) 22: 20/18* 18/16 16/14 15/13 66:\n"
+                             "  4) 62: 14/8 13/11               62: bar/23 20/14*\n"
+                             "  5)  Doubles => 2                Drops\n"
+                             "      Wins 1 point\n";
+    const std::string path = ScratchPath("dance.mat");
+    WriteAll(path, text);
+    BgMatch match;
+    ASSERT_TRUE(match.FromFile(path.c_str())) << match.LastError();
+    ASSERT_EQ(match.GameCount(), 1);
+    const BgGame& game = *match.GetGame(0);
+    ASSERT_EQ(game.RecordCount(), 9);
+    EXPECT_STREQ(game.GetRecord(5)->GetMoveText(), "Can't move.");
+    EXPECT_STREQ(game.GetRecord(6)->GetMoveText(), "Ann moves 14/8, 13/11");
+    EXPECT_STREQ(game.GetRecord(7)->GetMoveText(), "Bob moves bar/23, 20/14*");
+    EXPECT_EQ(game.EventTypeAt(8), CubePassed);
+    EXPECT_STREQ(game.GetRecord(8)->GetPlayerName(), "Ann");
+    EXPECT_EQ(game.GetRecord(8)->GetValue(), 1);
+    EXPECT_TRUE(game.IsOver());
+}
+
 TEST(MatImport, TokensCountTheSeparatorsBeforeThem)
 {
     MatTokens tokens;
