@@ -1,0 +1,188 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/fstring.h"
+#include "html/htmllink.h"
+#include "platform/gdi.h"
+
+class FlexiViewPort;
+class HTMLInput;
+class HTMLToken;
+
+// What the layout put where, for checking a page's layout without reading pixels.
+// Positions are page coordinates after the line's alignment shift.
+struct HTMLPlaced
+{
+    enum Kind
+    {
+        Word,
+        Bullet,
+        Number,
+        Rule,
+        Picture,
+        Box,
+        Board,
+    };
+
+    Kind kind = Word;
+    std::string text; // the word, number, box text or picture name
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::string face;
+    int size = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    platform::Color colour;
+};
+
+// Lays a page out and draws it in one pass over its tokens: each line into the view's
+// work bitmap, then copied with its alignment shift into the back buffer; records the
+// page's links and anchors for the view's mouse handling.
+class HTMLOutput
+{
+public:
+    static constexpr int kWorkHeight = 400;
+    static constexpr int kFirstBufferHeight = 5000;
+    static constexpr int kListIndent = 60;
+    static constexpr int kSmallestSize = 6;
+    static constexpr int kLargestSize = 400;
+    static constexpr int kLargestPicture = 16384;
+
+    explicit HTMLOutput(FlexiViewPort* target);
+    ~HTMLOutput();
+    HTMLOutput(const HTMLOutput&) = delete;
+    HTMLOutput& operator=(const HTMLOutput&) = delete;
+
+    void SetArea(int areaLeft, int areaTop, int areaRight, int areaBottom);
+    void SetSource(const char* directory, int value);
+    void SetInput(HTMLInput* pageInput) { input = pageInput; }
+
+    void BeginLayout(bool resetScroll);
+    void Tag(HTMLToken& token);
+    void Text(HTMLToken& token);
+    void EndLayout();
+    bool PastBottom() const { return y >= bottom; }
+
+    const HTMLLink* FindLink(int px, int py) const;
+    const HTMLLink* FindAnchor(const char* name) const;
+    void DeleteLinks();
+    const std::list<std::unique_ptr<HTMLLink>>& GetLinks() const { return links; }
+
+    // Null when the page has no title.
+    const char* GetTitle() const { return title.length > 0 ? title.GetText() : nullptr; }
+    int GetY() const { return y; }
+
+    GraphicElement* FindGraphic(const char* name) const;
+    void ImageArrived(const char* name);
+    void DrawImage(const char* name, int px, int py, int width, int height);
+    void AddGraphic(std::unique_ptr<GraphicElement> element);
+
+    void CreateFonts();
+    void SelectFont();
+    void NewLine();
+    void AddLink(int px, int py, int width, int height, const char* address);
+    void AddAnchor(int px, int py, const char* name);
+
+    // Tests: every placed word, rule and picture of the following passes goes here.
+    void SetRecorder(std::vector<HTMLPlaced>* list) { recorder = list; }
+
+    // Design state, read by the view and the tests.
+    int listKind = 2;
+    int savedListKind = 2;
+    int itemNumber = 0;
+    int savedItemNumber = 0;
+    FlexiViewPort* view;
+    int textCount = 0;
+    int x = 0;
+    int y = 0;
+    int spaceWidth = 16;
+    int lineHeight = 16;
+    int size = 16;
+    int savedFontSize = 16;
+    int savedHeadingSize = 16;
+    int headingLevel = 0;
+    int appliedSize = 16;
+    int textWidth = 0;
+    int top = 0;
+    int bottom = 0;
+    int left = 0;
+    int right = 0;
+    platform::Font* currentFont = nullptr;
+    HTMLInput* input = nullptr;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool underlineSpaces = false;
+    bool drawSpace = false;
+    bool spacePending = false;
+    bool heading = false;
+    bool hidden = false;
+    bool inTitle = false;
+    bool preformatted = false;
+    bool inLink = false;
+    bool cacheImages = true;
+    const char* face = "Times";
+    const char* const headingFace = "Arial";
+    const char* const bodyFace = "Times";
+    const char* const fixedFace = "Courier New";
+    std::string baseDirectory;
+    FString title;
+    int alignment = 0;
+    int savedAlignment = 0;
+    int linkX = 0;
+    int linkY = 0;
+    std::optional<std::string> href;
+    platform::Color colour = platform::Color::Black;
+    platform::Color savedColour = platform::Color::Black;
+    int sourceValue = 0;
+
+private:
+    enum TagId : int;
+    struct PendingNumber
+    {
+        std::string text;
+        int rightX = 0;
+        int y = 0;
+    };
+
+    // Picture tags.
+    void TagImage(HTMLToken& token, bool closing);
+    void TagRule(HTMLToken& token);
+    void TagBoard(HTMLToken& token);
+    void TagListItem();
+
+    int ClientWidth() const;
+    int ClientHeight() const;
+    int FontIndex() const;
+    void SetSize(int value);
+    void SetLeft(int value);
+    void DrawWord(const char* word, int px);
+    void DrawNumber(const PendingNumber& number, int shift);
+    void Record(HTMLPlaced::Kind kind, const std::string& text, int px, int py, int width, int height,
+                bool onLine);
+
+    std::list<std::unique_ptr<HTMLLink>> links;
+    std::vector<HTMLLink*> lineLinks;
+    std::list<std::unique_ptr<GraphicElement>> graphics;
+    GraphicElement* pendingGraphic = nullptr;
+    std::array<std::unique_ptr<platform::Font>, 8> fonts;
+    std::string fontsFace;
+    int fontsSize = 0;
+    int areaLeft = 0;
+    std::optional<PendingNumber> pendingNumber;
+    std::vector<HTMLPlaced>* recorder = nullptr;
+    std::vector<HTMLPlaced> lineItems;
+};
+
+// A colour value of a page: "#RRGGBB" or one of five names; anything else is red.
+platform::Color ParseColour(const char* value);
