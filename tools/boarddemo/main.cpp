@@ -1,7 +1,9 @@
 // Shows the board in a window: the start position, a roll and the cube. Keys: R rolls,
 // F flips the board, O turns the orientation over, D doubles the cube, M plays the
-// first legal step of the roll (animated), N shows point numbers. Under Xvfb:
-//   Xvfb :93 & DISPLAY=:93 ./boarddemo [--quit-after-ms N] [--flip] [--domino]
+// first legal step of the roll (animated), N shows point numbers, S shows where the
+// first white checker that can move may go, W shows a message. --keys plays keys one
+// by one at the start. Under Xvfb:
+//   Xvfb :93 & DISPLAY=:93 ./boarddemo [--quit-after-ms N] [--flip] [--domino] [--keys MMD]
 
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "bg/board.h"
 #include "bg/boarddrawer.h"
 #include "bg/cube.h"
+#include "common/fellawaydialog.h"
 #include "common/flexivp.h"
 #include "common/graphics.h"
 #include "platform/application.h"
@@ -40,8 +43,9 @@ std::unique_ptr<GraphicsLoader> LoadAtlas()
 class BoardWindow : public FlexiViewPort
 {
 public:
-    BoardWindow(GraphicsLoader* atlas, bool flip, bool dominoes)
-        : FlexiViewPort(nullptr, atlas, "Varnley Backgammon - board"), board(BoardAtlas)
+    BoardWindow(GraphicsLoader* atlas, bool flip, bool dominoes, std::string keys)
+        : FlexiViewPort(nullptr, atlas, "Varnley Backgammon - board"), board(BoardAtlas),
+          keys(std::move(keys))
     {
         SetBackgroundColour(platform::Color(0xC0, 0xC0, 0xC0));
         SetBkgndColor(platform::Color(0xC0, 0xC0, 0xC0));
@@ -58,6 +62,24 @@ public:
         board.GetDice().Place(0);
         if (dominoes)
             board.DealDominoes(false, false, nullptr);
+    }
+
+    void SetupWindow() override
+    {
+        FlexiViewPort::SetupWindow();
+        if (!keys.empty())
+            SetTimer(kKeyTimer, 700);
+    }
+
+    void EvTimer(unsigned id) override
+    {
+        if (id != kKeyTimer)
+            return;
+        if (nextKey >= keys.size()) {
+            KillTimer(kKeyTimer);
+            return;
+        }
+        EvKeyDown(static_cast<unsigned char>(keys[nextKey++]), 1, 0);
     }
 
     void EvSize(unsigned sizeType, const platform::Size& size) override
@@ -102,7 +124,15 @@ public:
             }
             break;
         case 'M':
+            HideMarkers();
             PlayOneStep();
+            break;
+        case 'S':
+            ShowMarkers();
+            break;
+        case 'W':
+            ShowMessageBox(this, "Varnley Backgammon", "Welcome to Varnley Backgammon!", GetGraphics(),
+                           "Exclaim");
             break;
         default:
             break;
@@ -115,6 +145,35 @@ private:
         platform::ClientDC dc(*this);
         EraseBackground(dc);
         drawer->Redraw();
+    }
+
+    // The first white checker that can move with die 1.
+    Point* FirstMovable()
+    {
+        const PlayerId who = 1;
+        for (int position = -1; position < 24; ++position) {
+            Point* from = board.GetPoint(position, who);
+            Point* to = board.GetPoint(position + board.Die1Value(), who);
+            if (from && to && from->GetCount() > 0 && from->GetColour() == who &&
+                board.CanMove(from, to, who, who, true))
+                return from;
+        }
+        return nullptr;
+    }
+
+    void ShowMarkers()
+    {
+        HideMarkers();
+        marked = FirstMovable();
+        if (marked)
+            drawer->ShowDestinations(marked, 1, 1, false);
+    }
+
+    void HideMarkers()
+    {
+        if (marked)
+            drawer->ShowDestinations(marked, 1, 1, true);
+        marked = nullptr;
     }
 
     // The first legal single step of player 2 (white) with either die.
@@ -136,36 +195,44 @@ private:
         }
     }
 
+    static constexpr unsigned kKeyTimer = 7;
+
     Board board;
     std::unique_ptr<BoardDrawer> drawer;
+    std::string keys;
+    size_t nextKey = 0;
+    Point* marked = nullptr;
 };
 
 class DemoApp : public platform::Application
 {
 public:
-    DemoApp(int& argc, char** argv, GraphicsLoader* atlas, bool flip, bool dominoes)
-        : platform::Application(argc, argv, "boarddemo"), atlas(atlas), flip(flip), dominoes(dominoes)
+    DemoApp(int& argc, char** argv, bool flip, bool dominoes, std::string keys)
+        : platform::Application(argc, argv, "boarddemo"), flip(flip), dominoes(dominoes),
+          keys(std::move(keys))
     {}
 
     void SetAtlas(GraphicsLoader* value) { atlas = value; }
 
     void InitMainWindow() override
     {
-        auto window = std::make_unique<BoardWindow>(atlas, flip, dominoes);
+        auto window = std::make_unique<BoardWindow>(atlas, flip, dominoes, keys);
         window->SetClientSize(dominoes ? 720 : 640, 480);
         SetMainWindow(std::move(window));
     }
 
 private:
-    GraphicsLoader* atlas;
+    GraphicsLoader* atlas = nullptr;
     bool flip;
     bool dominoes;
+    std::string keys;
 };
 
 class Quitter : public platform::Window
 {
 public:
-    void EvTimer(unsigned) override { platform::Application::Quit(0); }
+    // A modal dialog may be open: leave at once rather than wait for its loop.
+    void EvTimer(unsigned) override { std::quick_exit(0); }
 };
 
 } // namespace
@@ -175,6 +242,7 @@ int main(int argc, char** argv)
     int quitAfter = 0;
     bool flip = false;
     bool dominoes = false;
+    std::string keys;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quit-after-ms") == 0 && i + 1 < argc)
             quitAfter = std::atoi(argv[++i]);
@@ -182,9 +250,11 @@ int main(int argc, char** argv)
             flip = true;
         else if (std::strcmp(argv[i], "--domino") == 0)
             dominoes = true;
+        else if (std::strcmp(argv[i], "--keys") == 0 && i + 1 < argc)
+            keys = argv[++i];
     }
     // The picture readers need the application object.
-    DemoApp app(argc, argv, nullptr, flip, dominoes);
+    DemoApp app(argc, argv, flip, dominoes, keys);
     const std::unique_ptr<GraphicsLoader> atlas = LoadAtlas();
     if (!atlas)
         return 1;
