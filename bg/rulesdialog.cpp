@@ -1,7 +1,5 @@
 #include "bg/rulesdialog.h"
 
-#include <cstring>
-
 #include "bg/board.h"
 #include "bg/rules.h"
 #include "bg/staticboard.h"
