@@ -179,9 +179,12 @@ void HTMLOutput::BeginLayout(bool resetScroll)
     DeleteLinks();
     if (view) {
         const int width = std::max(1, ClientWidth());
-        if (!view->GetBackBuffer()) {
+        platform::Bitmap* const buffer = view->GetBackBuffer();
+        if (!buffer || buffer->Width() < width) {
+            // First pass, or the window grew wider than the buffers made for it.
             view->CreateWorkBitmap(width, kWorkHeight);
-            view->CreateBackBuffer(width, kFirstBufferHeight, false);
+            view->CreateBackBuffer(width, buffer ? std::max(buffer->Height(), kFirstBufferHeight) : kFirstBufferHeight,
+                                   false);
         } else {
             if (!view->GetWorkBitmap() || view->GetWorkBitmap()->Width() < width)
                 view->CreateWorkBitmap(width, kWorkHeight);
