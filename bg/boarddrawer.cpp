@@ -221,6 +221,8 @@ void BoardDrawer::CreatePictures()
                 Shape(Color::White, Color::White, Color::Black, BitmapDraw::ShapeDie1 + f, false);
     }
     picturesMade = true;
+    picturesReversed = reversed;
+    picturesFlipped = flipped;
 }
 
 void BoardDrawer::ReleasePictures()
@@ -404,6 +406,9 @@ void BoardDrawer::DoLayout()
 
     const bool reversed = board.IsReversed();
     const bool flipped = board.IsFlipped();
+    // Swapping the sides turns the orientation over without telling the drawer.
+    if (picturesMade && (reversed != picturesReversed || flipped != picturesFlipped))
+        CreatePictures();
 
     // Points.
     for (int slot = 0; slot < kPlayingPoints; ++slot) {

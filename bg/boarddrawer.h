@@ -159,6 +159,9 @@ private:
     FlexiViewPort* window;
     GraphicsLoader* atlas;
     bool picturesMade = false;
+    // The orientation the pictures were made for.
+    bool picturesReversed = false;
+    bool picturesFlipped = false;
     bool showNames = false;
     Geometry geometry;
 

@@ -32,6 +32,8 @@ void StaticBoard::MakeCopy(const Board& board)
     if (mode == BoardLogical)
         mode = atlas ? BoardAtlas : BoardShapes;
     copy = Board::FromBoard(board, mode);
+    // The preview shows the position the way the board shows it.
+    copy->SetSidesSwapped(board.AreSidesSwapped());
     for (int i = 0; i < kPlayingPoints; ++i)
         copy->PointAt(i).SetLabel(board.PointAt(i).HasLabel());
     // No window: the copy paints only into the control's DC.

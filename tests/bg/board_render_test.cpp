@@ -93,6 +93,7 @@ protected:
             window->Show();
             platform::Application::PumpWaitingMessages();
         }
+        drawer.reset();
         board = std::make_unique<Board>(BoardAtlas);
         board->GetDice().SetHighlightOption(false);
         drawer = std::make_unique<BoardDrawer>(*board, window.get(), atlas.get());
@@ -248,6 +249,21 @@ TEST_F(BoardRenderTest, RedrawOnTheWindowMatchesThePaintedBoard)
     EXPECT_EQ(CountDifferences(Surface(), Painted()), 0);
 }
 
+TEST_F(BoardRenderTest, SwappedSidesDrawTheOtherOrientation)
+{
+    MakeBoard();
+    board->SetReverseOrientation(false);
+    drawer->BuildGraphics();
+    drawer->SetX(0);
+    const Bitmap plain = Painted();
+
+    // Built for reverse orientation, then the sides swapped: the pictures follow too.
+    MakeBoard();
+    board->SetSidesSwapped(true);
+    drawer->SetX(0);
+    EXPECT_EQ(CountDifferences(plain, Painted()), 0);
+}
+
 TEST_F(BoardRenderTest, PointsDrawTheirCheckersInLayersOfFive)
 {
     MakeBoard();
@@ -310,6 +326,11 @@ struct DestinationCase
     int blocked;   // a point held by two opposing checkers, or -1
     std::set<int> marked;
 };
+
+void PrintTo(const DestinationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DestinationTest : public BoardRenderTest, public testing::WithParamInterface<DestinationCase>
 {
