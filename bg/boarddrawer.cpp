@@ -130,7 +130,9 @@ void BoardDrawer::CreatePictures()
     const bool flipped = board.IsFlipped();
 
     if (board.GetMode() == BoardAtlas) {
-        // Lists A and B of point pictures (see the orientation table in the layout).
+        // Two lists of six point pictures: list B for points 0-11, list A backwards for
+        // points 12-23. The reversed orientation puts 12-23 in the upper row (apex down);
+        // a flipped board runs the pictures the other way across.
         const bool downFirst = reversed;
         const bool ascending = flipped;
         BitmapDraw* listA[6];
