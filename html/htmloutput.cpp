@@ -159,6 +159,9 @@ void HTMLOutput::BeginLayout(bool resetScroll)
     x = left;
     y = top;
     spacePending = false;
+    // A link or heading left open by the last page does not reach into this pass.
+    inLink = false;
+    face = bodyFace;
     href.reset();
     title.Clear();
     if (view && currentFont && view->font == currentFont)
@@ -183,8 +186,8 @@ void HTMLOutput::BeginLayout(bool resetScroll)
         if (!buffer || buffer->Width() < width) {
             // First pass, or the window grew wider than the buffers made for it.
             view->CreateWorkBitmap(width, kWorkHeight);
-            view->CreateBackBuffer(width, buffer ? std::max(buffer->Height(), kFirstBufferHeight) : kFirstBufferHeight,
-                                   false);
+            view->CreateBackBuffer(
+                width, buffer ? std::max(buffer->Height(), kFirstBufferHeight) : kFirstBufferHeight, false);
         } else {
             if (!view->GetWorkBitmap() || view->GetWorkBitmap()->Width() < width)
                 view->CreateWorkBitmap(width, kWorkHeight);
@@ -216,14 +219,9 @@ void HTMLOutput::CreateFonts()
     if (view && currentFont && view->font == currentFont)
         view->SetFont(nullptr, false);
     currentFont = nullptr;
-    for (int i = 0; i < 8; ++i) {
-        const bool isUnderline = (i & 4) != 0;
-        const bool isBold = (i & 2) != 0;
-        const bool isItalic = (i & 1) != 0;
-        fonts[size_t(i)] = std::make_unique<platform::Font>(
-            face, size, 0, isBold ? platform::Font::kBold : platform::Font::kNormal, isItalic, isUnderline,
-            false, platform::Font::kDefaultCharset);
-    }
+    // Each variant is made when first selected at this size and face.
+    for (auto& font : fonts)
+        font.reset();
     fontsFace = face;
     fontsSize = size;
 }
@@ -232,7 +230,13 @@ void HTMLOutput::SelectFont()
 {
     if (fontsSize != size || fontsFace != face)
         CreateFonts();
-    currentFont = fonts[size_t(FontIndex())].get();
+    const int index = FontIndex();
+    auto& variant = fonts[size_t(index)];
+    if (!variant)
+        variant = std::make_unique<platform::Font>(face, size, 0,
+                                                   bold ? platform::Font::kBold : platform::Font::kNormal,
+                                                   italic, underline, false, platform::Font::kDefaultCharset);
+    currentFont = variant.get();
     if (view) {
         view->SetFont(currentFont, false);
         spaceWidth = view->TextWidth(" ");
