@@ -463,6 +463,41 @@ TEST_F(BoardRenderTest, MissingAtlasPiecesDrawNothing)
     EXPECT_EQ(CountDifferences(plain, Painted()), 0);
 }
 
+TEST_F(BoardRenderTest, TakenDominoLeavesTheWindowBackground)
+{
+    window = std::make_unique<BoardWindow>(atlas.get());
+    window->SetBackgroundColour(kGround);
+    window->MoveWindow(0, 0, 720, 480);
+    window->SetClientSize(720, 480);
+    ASSERT_TRUE(window->Create());
+    window->Show();
+    platform::Application::PumpWaitingMessages();
+    board = std::make_unique<Board>(BoardAtlas);
+    BoardRules rules;
+    rules.dominoes = true;
+    board->ApplyRules(rules);
+    drawer = std::make_unique<BoardDrawer>(*board, window.get(), atlas.get());
+    drawer->BuildGraphics();
+    drawer->Layout(720, 480);
+    board->DealDominoes(false, false, nullptr);
+    RedrawWindow();
+
+    const Dominoes& dominoes = board->GetDominoes();
+    const int x = board->DominoRowX(1);
+    const int y = dominoes.top + 5 * (dominoes.dominoHeight + dominoes.gap);
+    const Rect place(x, y, x + dominoes.dominoWidth, y + dominoes.dominoHeight);
+    const int area = place.Width() * place.Height();
+    ASSERT_GT(area, 0);
+    EXPECT_LT(CountColour(Surface(), place, kGround), area / 4) << "the domino shows";
+    const int code = board->GetDomino(1, 5);
+    board->TakeDomino(1, 5);
+    EXPECT_EQ(CountColour(Surface(), place, kGround), area);
+    // Its halves became the dice.
+    EXPECT_EQ(board->Die1Value(), code % 6 + 1);
+    EXPECT_EQ(board->Die2Value(), code / 6 + 1);
+    EXPECT_EQ(CountDifferences(Surface(), Painted(720, 480)), 0);
+}
+
 TEST_F(BoardRenderTest, AnimatedMovesLeaveTheBoardAsARepaintWould)
 {
     MakeBoard(640, 480, true);
