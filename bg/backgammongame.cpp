@@ -18,8 +18,12 @@ const char* StandardMessageText(int32_t id)
         return "There are no counters there!";
     case 1003:
         return "You can't move your opponent's counters!";
+    case 1006:
+        return "You can't move to an opponent's point!";
     case 1007:
         return "Sorry %, you can't move!";
+    case 1008:
+        return "Your move %";
     case 1009:
         return "You must play from the bar first!";
     case 1010:
@@ -40,6 +44,8 @@ const char* StandardMessageText(int32_t id)
         return "% is thinking...";
     case 1020:
         return "You can't move there!";
+    case 1021:
+        return "You can't bear off until all your pieces are in your home board!";
     case 1022:
         return "You must make the largest possible move!";
     case 1023:
@@ -48,8 +54,12 @@ const char* StandardMessageText(int32_t id)
         return "You can't double beyond 64!";
     case 1025:
         return "You must select a domino";
+    case 1026:
+        return "You can't drop more than 5 counters on a point!";
     case 1027:
         return "You can't turn the cube : Crawford rule applies!";
+    case 1028:
+        return "Ok";
     case 1029:
         return "You must select one of your own dominoes";
     case 1030:
@@ -64,6 +74,8 @@ const char* StandardMessageText(int32_t id)
         return "Match loaded.";
     case 1044:
         return "Click on the dice to roll them, or the cube to turn it.";
+    case 1046:
+        return "My roll...";
     default:
         return "";
     }

@@ -223,6 +223,7 @@ void BackgammonGame::ApplyRules(const BackgammonRules* value, bool keepTimer)
         return;
     if (value != rules.get())
         *rules = *value;
+    board->GetDice().SetPrompt(host.GetDicePrompt());
     if (match)
         match->SetRules(rules->GetRulesString());
     player1->ShowLabel(rules->playerNames);

@@ -7,6 +7,7 @@
 
 #include "bg/board.h"
 #include "bg/cube.h"
+#include "bg/dice.h"
 
 class BackgammonGame;
 class BackgammonRules;
@@ -57,6 +58,8 @@ public:
     // The board's window. AttachBoard is called once the board exists and returns the
     // painter that draws it (null: nothing is drawn); it places dice, cube and dominoes.
     virtual BoardPainter* AttachBoard(Board& board) = 0;
+    // Asks for the dice when manual dice rolls are on.
+    virtual DicePrompt* GetDicePrompt() { return nullptr; }
     // A cube for the board when the rules bring in doubling.
     virtual std::unique_ptr<Cube> MakeCube(Board& /*board*/) { return std::make_unique<Cube>(); }
     // Lays the board out in the rectangle; called by the controller's resize.
