@@ -72,7 +72,9 @@ void AppendPathLink(FString& body, const char* prefix, const std::string& path, 
         body.AppendEncoded(path.c_str());
     else
         body.Append(path);
-    body.Append(suffix).Append("\">").Append(caption).Append("</a>");
+    if (*suffix)
+        body.Append(suffix);
+    body.Append("\">").Append(caption).Append("</a>");
 }
 
 std::string GameLinkSuffix(int index)
@@ -376,8 +378,9 @@ void GeneratedPages::GenerateWelcomeReport(HTMLCreator& creator)
                 "cube=\"0?\"></a>");
     creator.AddTag("BR");
 
-    if (host)
-        body.Append(host->ChallengeBlockHtml());
+    const std::string challenges = host ? host->ChallengeBlockHtml() : std::string();
+    if (!challenges.empty())
+        body.Append(challenges);
 
     body.Append("<center><a href=starting.htm>Getting Started</a><br><a href=index.htm>Main "
                 "Index</a><br><hr>");
