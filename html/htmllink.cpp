@@ -101,7 +101,8 @@ bool HTMLLink::operator==(const HTMLLink& other) const
 
 std::optional<LinkCommand> SplitLinkCommand(const char* text)
 {
-    if (!text)
+    // FString would read an empty text as its "<null>" marker.
+    if (!text || !*text)
         return std::nullopt;
     FString words = FString::FromText(text);
     const char* const word = words.NextWord();
