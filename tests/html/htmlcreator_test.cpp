@@ -125,8 +125,9 @@ TEST(HTMLCreatorTest, SaveThatCannotWriteFails)
     WriteAll(path, "old page");
     std::filesystem::permissions(folder.File("ro"),
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    if (!creator.SaveAs(path.c_str())) // root may write anyway
+    if (!creator.SaveAs(path.c_str())) { // root may write anyway
         EXPECT_EQ(ReadAll(path), "old page");
+    }
     std::filesystem::permissions(folder.File("ro"), std::filesystem::perms::owner_all);
 }
 
