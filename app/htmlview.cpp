@@ -1,0 +1,523 @@
+#include "app/htmlview.h"
+
+#include <cstring>
+#include <exception>
+#include <new>
+
+#include "common/fellawaydialog.h"
+#include "common/filehelpers.h"
+#include "common/fscroller.h"
+#include "html/htmlinput.h"
+#include "html/htmllink.h"
+#include "html/htmloutput.h"
+#include "platform/cursor.h"
+#include "platform/dc.h"
+#include "platform/files.h"
+#include "platform/frame.h"
+#include "platform/gdi.h"
+#include "platform/menu.h"
+#include "platform/resourceerror.h"
+
+namespace {
+
+constexpr const char* kErrorCaption = "HTML Error";
+constexpr const char* kErrorPicture = "exclaim";
+
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+bool IsReport(const char* path)
+{
+    return path[0] == '?';
+}
+
+// "\\server\share" and "C:..." never join a base directory; on this system neither
+// does "/...".
+bool IsAbsolute(const char* path)
+{
+    if (path[0] == '\\' && path[1] == '\\')
+        return true;
+    if (path[0] != 0 && path[1] == ':')
+        return true;
+    return path[0] == '/';
+}
+
+std::string JoinPath(const std::string& directory, const char* name)
+{
+    std::string joined = directory;
+    if (!joined.empty() && !IsSeparator(joined.back()))
+        joined += '/';
+    return joined + name;
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+} // namespace
+
+HTMLView::HTMLView(platform::Window* parent, HTMLViewHost* viewHost, GraphicsLoader* viewAtlas,
+                   const char* newsHome, const char* helpHome)
+    : FlexiViewPort(parent, viewAtlas, "HTMLView", true), host(viewHost),
+      helpHomePage(helpHome ? helpHome : ""), newsHomePage(newsHome ? newsHome : ""),
+      history(kHistoryEntries, 100)
+{
+    SetBackgroundColour(platform::Color(192, 192, 192));
+    clearColour = platform::Color(192, 192, 192);
+    SetBkgndColor(platform::Color(192, 192, 192));
+}
+
+HTMLView::~HTMLView()
+{
+    // The output points at the input and draws with the view: it goes first.
+    output.reset();
+    input.reset();
+}
+
+void HTMLView::SetupWindow()
+{
+    FlexiViewPort::SetupWindow();
+    if (scroller)
+        scroller->SetRange(0, -1);
+}
+
+// ---------------------------------------------------------------- loading
+
+std::string HTMLView::FullPath(const char* path, bool relative) const
+{
+    if (IsReport(path))
+        return path;
+    std::string full = path;
+    if (relative && !IsAbsolute(path) && baseDirectory && !baseDirectory->empty())
+        full = JoinPath(*baseDirectory, path);
+    // Without a base a relative address belongs to the program, wherever it was started.
+    if (!IsAbsolute(full.c_str()) && host) {
+        if (const std::optional<std::string> program = host->ProgramDirectory(); program && !program->empty())
+            full = JoinPath(*program, full.c_str());
+    }
+    return full;
+}
+
+bool HTMLView::ReadPage(const std::string& fullPath, const char* pagePath, std::string& text)
+{
+    if (!platform::FileExists(fullPath) || platform::IsFolder(fullPath)) {
+        ShowHtmlError(("Couldn't find html file " + Quoted(fullPath) + "!").c_str());
+        return false;
+    }
+    const int64_t length = platform::FileSize(fullPath);
+    std::string message = "Couldn't load " + Quoted(pagePath);
+    if (length > kMaxPageBytes) {
+        message += " because size exceeds " + std::to_string(kMaxPageBytes) + " (by " +
+                   std::to_string(length - kMaxPageBytes) + " bytes)";
+        ShowHtmlError(message.c_str());
+        return false;
+    }
+    if (length <= 0 || !platform::ReadFile(fullPath, text) || text.empty() ||
+        text.size() > size_t(kMaxPageBytes)) {
+        ShowHtmlError(message.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool HTMLView::LoadPage(const char* path, bool relative, bool addToHistory, bool, bool setDirectory)
+{
+    if (!path || !*path)
+        return false;
+    const std::string full = FullPath(path, relative);
+    std::string filePath = full;
+    std::string pagePath = path;
+
+    if (IsReport(path)) {
+        // "?name the rest": the report is written to the program's own "Temp" folder.
+        const char* rest = path + 1;
+        while (*rest == ' ')
+            ++rest;
+        const char* const nameEnd =
+            std::strchr(rest, ' ') ? std::strchr(rest, ' ') : rest + std::strlen(rest);
+        const std::string name(rest, nameEnd);
+        rest = nameEnd;
+        while (*rest == ' ')
+            ++rest;
+        if (!host) {
+            ShowHtmlError(("Couldn't make the page " + Quoted(path)).c_str());
+            return false;
+        }
+        GeneratedPages pages(host);
+        filePath = pages.ReportFilePath();
+        if (!pages.GenerateReport(name.c_str(), filePath.c_str(), rest)) {
+            ShowHtmlError(("Couldn't write the page " + Quoted(path) + " to " + Quoted(filePath)).c_str());
+            return false;
+        }
+        pagePath = filePath;
+    }
+
+    std::string text;
+    if (!ReadPage(filePath, pagePath.c_str(), text))
+        return false;
+
+    // A report leaves the base as it was, so that its relative links still find the
+    // pages on disk. The base moves only once the page has been read.
+    if (setDirectory && !IsReport(path)) {
+        const platform::PathParts parts = platform::SplitPath(filePath);
+        const std::string directory = parts.drive + parts.directory;
+        if (!directory.empty() && directory != "<null>" && directory != "<void>")
+            baseDirectory = directory;
+        if (baseDirectory && !baseDirectory->empty())
+            SetImageDirectory(baseDirectory->c_str());
+    }
+
+    const bool shown =
+        SetPage(text.c_str(), pagePath.c_str(), baseDirectory ? baseDirectory->c_str() : nullptr);
+    laidOut = false;
+    if (shown && addToHistory)
+        history.Add(full.c_str());
+    return shown;
+}
+
+bool HTMLView::SetPage(const char* text, const char* path, const char* imageDirectory)
+{
+    laidOut = false;
+    busy = false;
+    // The output and the old input point into the old text: both let go first.
+    if (output)
+        output->SetInput(nullptr);
+    input.reset();
+    pageText = text ? text : "";
+    input = std::make_unique<HTMLInput>(pageText.c_str(), path, imageDirectory);
+    if (!output) {
+        try {
+            output = std::make_unique<HTMLOutput>(this);
+        } catch (const platform::GdiError&) {
+            input.reset();
+            ShowHtmlError("Couldn't make the page's drawing area");
+            return false;
+        } catch (const std::bad_alloc&) {
+            input.reset();
+            ShowHtmlError("Couldn't make the page's drawing area");
+            return false;
+        }
+        const platform::Rect client = GetClientRect();
+        output->SetArea(2, 2, client.Width() - scrollerWidth - 4, client.Height() - 4);
+    }
+    output->SetInput(input.get());
+    if (imageDirectory && *imageDirectory)
+        SetImageDirectory(imageDirectory);
+    startPosition = 0;
+    FlexiViewPort::ScrollTo(0);
+    Invalidate(true);
+    SetFocus();
+    return true;
+}
+
+void HTMLView::Reload()
+{
+    if (const char* current = history.Current())
+        LoadPage(std::string(current).c_str(), false, false, false, true);
+}
+
+void HTMLView::Navigate(int what)
+{
+    switch (what) {
+    case NavigateHome:
+        if (const char* home = HomePage())
+            LoadPage(home, false, true, false, true);
+        break;
+    case NavigateBack:
+        if (const char* entry = history.Back())
+            LoadPage(std::string(entry).c_str(), false, false, false, true);
+        break;
+    case NavigateForward:
+        if (const char* entry = history.Forward())
+            LoadPage(std::string(entry).c_str(), false, false, false, true);
+        break;
+    case NavigateReload:
+        Reload();
+        break;
+    default:
+        break;
+    }
+}
+
+void HTMLView::ShowNews()
+{
+    previousMode = mode;
+    mode = 0;
+    if (previousMode != mode)
+        Navigate(NavigateHome);
+}
+
+void HTMLView::ShowHelp()
+{
+    previousMode = mode;
+    mode = 1;
+    if (previousMode != mode)
+        Navigate(NavigateHome);
+}
+
+const char* HTMLView::HomePage() const
+{
+    if (mode == 0)
+        return newsHomePage.c_str();
+    if (mode == 1)
+        return helpHomePage.c_str();
+    return nullptr;
+}
+
+std::string HTMLView::UpdateDescription()
+{
+    std::string description = "Browsing ";
+    const char* name = output ? output->GetTitle() : nullptr;
+    if (!name && input)
+        name = input->GetPath();
+    if (name)
+        description += Quoted(name);
+    if (host)
+        host->SetStatusText(description.c_str());
+    return description;
+}
+
+// ---------------------------------------------------------------- layout and paint
+
+void HTMLView::RunLayout(bool resetScroll, bool toBottom)
+{
+    input->SetPosition(startPosition);
+    output->BeginLayout(resetScroll);
+    while (!input->AtEnd()) {
+        if (toBottom && output->PastBottom())
+            break;
+        HTMLToken token(input->NextToken());
+        if (!toBottom)
+            token.spaceAfter = input->spaceAfter;
+        if (input->isTag)
+            output->Tag(token);
+        else
+            output->Text(token);
+    }
+    output->EndLayout();
+}
+
+void HTMLView::LayOut()
+{
+    const platform::WaitCursor wait;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            const int height = std::min(output->GetY(), kMaxPageHeight);
+            CreateBackBuffer(viewWidth > 0 ? viewWidth : -1, std::max(1, height), false);
+        }
+        RunLayout(resetScrollOnLayout, false);
+        resetScrollOnLayout = true;
+        const bool fits = SetCanvasHeight(output->GetY());
+        if (fits || pass == 1 || !doubleBuffered)
+            break;
+    }
+    UpdateDescription();
+    busy = false;
+    laidOut = true;
+}
+
+void HTMLView::LayOutUnbuffered()
+{
+    RunLayout(true, true);
+}
+
+void HTMLView::DropPage(const char* why)
+{
+    if (output)
+        output->SetInput(nullptr);
+    input.reset();
+    pageText.clear();
+    laidOut = false;
+    const std::string text = why;
+    // Not from inside the paint: the box runs its own loop, which would paint again.
+    Post([this, text] { ShowHtmlError(text.c_str()); });
+}
+
+void HTMLView::Paint(platform::DC& dc, bool erase, const platform::Rect& rect)
+{
+    if (busy || !output || !input) {
+        FlexiViewPort::Paint(dc, erase, rect);
+        if (!output || !input)
+            ClearWindowColour(backgroundColour);
+        return;
+    }
+    try {
+        if (!doubleBuffered) {
+            LayOutUnbuffered();
+            return;
+        }
+        if (!laidOut)
+            LayOut();
+    } catch (const platform::GdiError&) {
+        // A hostile page may ask for a picture no bitmap can hold: no page, no crash.
+        DropPage("Couldn't show the page: it is too large to draw");
+        ClearWindowColour(backgroundColour);
+        return;
+    } catch (const std::bad_alloc&) {
+        DropPage("Couldn't show the page: not enough memory to draw it");
+        ClearWindowColour(backgroundColour);
+        return;
+    }
+    FlexiViewPort::Paint(dc, erase, rect);
+}
+
+void HTMLView::EvSize(unsigned sizeType, const platform::Size& size)
+{
+    if (!output) {
+        FlexiViewPort::EvSize(sizeType, size);
+        return;
+    }
+    FlexiViewPort::ScrollTo(0);
+    startPosition = 0;
+    output->SetArea(2, 2, size.cx - scrollerWidth - 4, size.cy - 4);
+    laidOut = false;
+    FlexiViewPort::EvSize(sizeType, size);
+    resetScrollOnLayout = false;
+    Invalidate(true);
+}
+
+// ---------------------------------------------------------------- mouse and commands
+
+void HTMLView::EvLButtonUp(unsigned, const platform::Point& point)
+{
+    if (!output || !input || !laidOut)
+        return;
+    const HTMLLink* found = output->FindLink(point.x, point.y + scrollY);
+    if (!found)
+        return;
+    // Following the link may load another page and lay it out: keep a copy.
+    const HTMLLink link = *found;
+    FollowLink(link, *output, *this);
+}
+
+void HTMLView::SetLinkCursor(bool overLink)
+{
+    if (overLink == linkCursorShown)
+        return;
+    linkCursorShown = overLink;
+    const platform::Cursor cursor(overLink ? platform::Cursor::Standard::Hand
+                                           : platform::Cursor::Standard::Arrow);
+    SetCursor(cursor);
+    if (platform::Window* parent = GetParent())
+        parent->SetCursor(cursor);
+}
+
+void HTMLView::EvMouseMove(unsigned, const platform::Point& point)
+{
+    const bool overLink = output && input && laidOut && output->FindLink(point.x, point.y + scrollY);
+    SetLinkCursor(overLink);
+}
+
+void HTMLView::EvRButtonDown(unsigned, const platform::Point& point)
+{
+    platform::Menu::Popup popup;
+    try {
+        const platform::Menu menu = platform::Menu::FromResource(kPopupMenuId);
+        if (menu.GetPopupCount() > 0)
+            popup = menu.GetPopups().front();
+    } catch (const platform::ResourceError&) {
+    }
+    if (popup.items.empty()) {
+        popup.text = "HTML Menu";
+        popup.items.push_back({"Save html as...", CmSaveHtml});
+    }
+    platform::TrackPopupMenu(popup, *this, point);
+}
+
+void HTMLView::CmSaveHtmlAs()
+{
+    if (!input)
+        return;
+    const char* chosen = ::ChooseFileToSave(this, "HTML Files (*.HTM)|*.htm|", "htm",
+                                            baseDirectory ? baseDirectory->c_str() : nullptr);
+    if (!chosen)
+        return;
+    const std::string path = chosen;
+    if (!input->SaveText(path.c_str()))
+        ShowHtmlError(("Couldn't save the page as " + Quoted(path)).c_str());
+}
+
+bool HTMLView::EvCommand(int id, int notifyCode, platform::Window* control)
+{
+    switch (id) {
+    case CmAboutId:
+        if (host)
+            host->CmAbout();
+        return true;
+    case CmSaveHtml:
+        CmSaveHtmlAs();
+        return true;
+    case CmPlay:
+        if (host)
+            host->Play();
+        return true;
+    case CmForward:
+        Navigate(NavigateForward);
+        return true;
+    case CmBack:
+        Navigate(NavigateBack);
+        return true;
+    case CmIndex:
+    case CmHelpIndex:
+        Navigate(NavigateHome);
+        return true;
+    case CmRefresh:
+        Navigate(NavigateReload);
+        return true;
+    default:
+        return FlexiViewPort::EvCommand(id, notifyCode, control);
+    }
+}
+
+bool HTMLView::EvCommandEnable(platform::CommandEnabler& ce)
+{
+    if (ce.GetId() == CmSaveHtml) {
+        ce.Enable(input != nullptr);
+        return true;
+    }
+    return FlexiViewPort::EvCommandEnable(ce);
+}
+
+bool HTMLView::HasCommand(int id) const
+{
+    switch (id) {
+    case CmAboutId:
+    case CmSaveHtml:
+    case CmPlay:
+    case CmForward:
+    case CmBack:
+    case CmIndex:
+    case CmHelpIndex:
+    case CmRefresh:
+        return true;
+    default:
+        return FlexiViewPort::HasCommand(id);
+    }
+}
+
+// ---------------------------------------------------------------- links
+
+bool HTMLView::LoadPage(const char* address, bool relative)
+{
+    return LoadPage(address, relative, true, false, true);
+}
+
+void HTMLView::ScrollTo(int y)
+{
+    FlexiViewPort::ScrollTo(y);
+}
+
+LinkHost::CommandResult HTMLView::ExecuteCommand(const char* command, const char* argument)
+{
+    if (!host)
+        return CommandResult::Failed;
+    return host->ExecuteCommand(command, argument);
+}
+
+void HTMLView::ShowHtmlError(const char* text)
+{
+    ::ShowMessageBox(this, kErrorCaption, text, atlas, kErrorPicture);
+}
