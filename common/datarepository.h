@@ -75,9 +75,10 @@ public:
     std::string subKey; // empty: the root key itself
 
 protected:
-    // One value under a full key path ("HKEY_CURRENT_USER\Software\..."). Read gives
-    // false when the value is absent or of another type; the text is then untouched.
-    virtual bool ReadValue(const std::string& key, const AppSettingsEntry& entry, std::string& value);
+    // One value under a full key path ("HKEY_CURRENT_USER\Software\..."): false when
+    // it is absent; otherwise its bytes and its stored type.
+    virtual bool ReadValue(const std::string& key, const AppSettingsEntry& entry, std::string& value,
+                           int32_t& storedType);
     virtual bool WriteValue(const std::string& key, const AppSettingsEntry& entry);
 
 private:

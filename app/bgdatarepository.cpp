@@ -1,0 +1,92 @@
+#include "app/bgdatarepository.h"
+
+#include "bg/backgammongame.h"
+#include "common/helpers.h"
+#include "platform/files.h"
+
+namespace {
+
+// The directory, a separator unless it ends with one, and the name. The separator is
+// a backslash for a directory written with backslashes only, else '/'.
+std::string FolderIn(const std::string& directory, const char* name)
+{
+    std::string path = directory;
+    if (!path.empty() && path.back() != '\\' && path.back() != '/') {
+        const bool backslashes = path.find('\\') != std::string::npos && path.find('/') == std::string::npos;
+        path += backslashes ? '\\' : '/';
+    }
+    return path + name;
+}
+
+// Makes the folder when it is missing; false when it is still missing afterwards.
+bool EnsureFolder(const std::string& path)
+{
+    if (platform::FileExists(path))
+        return platform::IsFolder(path);
+    return platform::MakeFolder(path) || platform::IsFolder(path);
+}
+
+} // namespace
+
+BackgammonDataRepository::BackgammonDataRepository() : DataRepository("BackgammonDataRepository") {}
+
+BackgammonDataRepository::~BackgammonDataRepository()
+{
+    // The game's destructor writes the automatic save, into the folders kept here.
+    DeleteCurrentGame();
+}
+
+bool BackgammonDataRepository::SetBaseDirectory(const char* directory)
+{
+    folderFailure.clear();
+    const std::string base = WritableFolderFor(directory ? directory : "");
+    std::string failed;
+
+    const std::string savedGames = FolderIn(base, "SavedGames");
+    if (!EnsureFolder(savedGames))
+        failed = savedGames;
+    SetSavedGamesDirectory(savedGames.c_str());
+    autoSaveDirectory = StrDup(savedGames.c_str());
+
+    const std::string temp = FolderIn(base, "Temp");
+    if (!EnsureFolder(temp))
+        failed += (failed.empty() ? "" : "\" and \"") + temp;
+    tempDirectory = StrDup(temp.c_str());
+
+    if (!failed.empty())
+        folderFailure = "Could not make the folder \"" + failed + "\": games cannot be saved there.";
+    return failed.empty();
+}
+
+const char* BackgammonDataRepository::SetSavedGamesDirectory(const char* text)
+{
+    savedGamesDirectory = text ? StrDup(text) : nullptr;
+    return savedGamesDirectory.get();
+}
+
+void BackgammonDataRepository::SetCurrentGame(BackgammonGame* game, bool owned)
+{
+    if (game != currentGame)
+        DeleteCurrentGame();
+    currentGame = game;
+    ownsGame = owned && game != nullptr;
+}
+
+BackgammonGame* BackgammonDataRepository::ReleaseCurrentGame()
+{
+    BackgammonGame* game = currentGame;
+    currentGame = nullptr;
+    ownsGame = false;
+    return game;
+}
+
+void BackgammonDataRepository::DeleteCurrentGame()
+{
+    BackgammonGame* game = currentGame;
+    const bool owned = ownsGame;
+    // Cleared first: the game's destructor may ask the repository for its current game.
+    currentGame = nullptr;
+    ownsGame = false;
+    if (owned)
+        delete game;
+}
