@@ -200,6 +200,9 @@ void HTMLOutput::BeginLayout(bool resetScroll)
     }
     if (resetScroll)
         graphics.clear();
+    // The body font from the start: pictures before the first word get its blank, and
+    // every pass lays the page out alike.
+    SelectFont();
 }
 
 void HTMLOutput::EndLayout()

@@ -190,6 +190,8 @@ void HTMLOutput::TagBoard(HTMLToken& token)
         // A part that starts beyond the display is empty, never of negative size.
         shownWidth = std::max(displayWidth - fromX, 0);
         shownHeight = std::max(displayHeight - fromY, 0);
+        if (shownWidth == 0 || shownHeight == 0)
+            shownWidth = shownHeight = 0;
     }
 
     GraphicsLoader* const atlas = view ? (view->halfSizeAtlas ? view->halfSizeAtlas : view->atlas) : nullptr;
