@@ -138,6 +138,7 @@ private:
     bool CheckLostOnTime();
     void MarkCrawfordAtStart();
     void RecordPoints();
+    void FinishMatchRecord();
     void DrawSeed(bool fromRules);
     void EnsureCube();
     void NewGameNow(bool startPlaying);

@@ -273,12 +273,21 @@ void Character::PlaySound(int index, int delay, bool noRetry)
 
 void Character::Wait(int ticks)
 {
-    const bool charging = timed && clockRunning;
-    if (charging)
-        SettleClock(platform::TickCount());
+    UnchargedTime uncharged(*this);
     WaitTicks(ticks);
+}
+
+Character::UnchargedTime::UnchargedTime(Character& player) : player(player)
+{
+    charging = player.timed && player.clockRunning;
     if (charging)
-        turnStart = platform::TickCount();
+        player.SettleClock(platform::TickCount());
+}
+
+Character::UnchargedTime::~UnchargedTime()
+{
+    if (charging && player.clockRunning)
+        player.turnStart = platform::TickCount();
 }
 
 // Cube and resignation ---------------------------------------------------------

@@ -195,6 +195,21 @@ public:
     const Board& CurrentBoard() const override { return *board; }
 
 private:
+    // The time between construction and destruction (pacing waits, the roll, the
+    // animation) is not charged to the clock.
+    class UnchargedTime
+    {
+    public:
+        explicit UnchargedTime(Character& player);
+        ~UnchargedTime();
+        UnchargedTime(const UnchargedTime&) = delete;
+        UnchargedTime& operator=(const UnchargedTime&) = delete;
+
+    private:
+        Character& player;
+        bool charging = false;
+    };
+
     bool UsesSounds() const;
     bool IsCrawfordForMe() const;
     void SettleClock(uint32_t now);

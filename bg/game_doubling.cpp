@@ -236,29 +236,44 @@ void BackgammonGame::EndGame(int32_t kind, int32_t points, Character* winner)
     if (finished)
         DeleteCurrentGameFile();
 
+    // A challenge match is finished in its record before the challenge takes over.
+    if (rules->challenge && finished && localPlayer->IsLocal()) {
+        FinishMatchRecord();
+        matchEnded = true;
+        if (host.ChallengeMatchFinished(*this, localPlayer->GetPoints(),
+                                        localPlayer->GetOpponent()->GetPoints()))
+            return;
+    }
+
     ShowMatchSummary();
     finished = IsMatchFinished();
 
     if (!localPlayer->IsLocal())
         return;
     if (finished || matchEnded) {
-        const int32_t length = rules->points;
-        Character* opponent = localPlayer->GetOpponent();
-        Character* matchWinner = localPlayer->GetPoints() >= length ? localPlayer
-                                 : opponent->GetPoints() >= length  ? opponent
-                                                                    : nullptr;
-        if (match) {
-            if (matchWinner)
-                match->Finish(matchWinner->GetName(), matchWinner->GetPoints(),
-                              matchWinner->GetOpponent()->GetPoints(), 0, 0);
-            else
-                match->FinishNow();
-        }
+        if (match && !match->HasEnded())
+            FinishMatchRecord();
         matchEnded = true;
         StartNextMatch();
         return;
     }
     RunNextGameLater();
+}
+
+void BackgammonGame::FinishMatchRecord()
+{
+    if (!match)
+        return;
+    const int32_t length = rules->points;
+    Character* opponent = localPlayer->GetOpponent();
+    Character* matchWinner = localPlayer->GetPoints() >= length ? localPlayer
+                             : opponent->GetPoints() >= length  ? opponent
+                                                                : nullptr;
+    if (matchWinner)
+        match->Finish(matchWinner->GetName(), matchWinner->GetPoints(),
+                      matchWinner->GetOpponent()->GetPoints(), 0, 0);
+    else
+        match->FinishNow();
 }
 
 bool BackgammonGame::DeleteCurrentGameFile()

@@ -110,7 +110,10 @@ void Character::RollDice()
             host->SetStatusText("I'm blocked");
         return;
     }
-    board->RollDice();
+    {
+        UnchargedTime uncharged(*this);
+        board->RollDice();
+    }
     if (host)
         host->CountRoll(side == 1, board->Die1Value(), board->Die2Value());
 }
@@ -225,6 +228,7 @@ void Character::PlayPackedMove(PackedMove play, bool finishDice)
         Wait(5);
         --stepsLeft;
         CountDistance(from, to);
+        UnchargedTime uncharged(*this);
         board->MoveChecker(board->GetPoint(from, side), board->GetPoint(to, side), side, playerId, animation);
     }
     if (game && game->RecordCount() > 0)

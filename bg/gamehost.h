@@ -106,6 +106,13 @@ public:
     // The board view's new-match command: asks for the rules and starts a new
     // controller. Called when a match has ended; the host runs it from the event loop.
     virtual void StartNextMatch(BackgammonGame& finished) = 0;
+    // A finished challenge match (its record already finished): true when the challenge
+    // has taken over (announced and started its next match); no summary then.
+    virtual bool ChallengeMatchFinished(BackgammonGame& /*game*/, int32_t /*localPoints*/,
+                                        int32_t /*opponentPoints*/)
+    {
+        return false;
+    }
     // Whether the controller is still the repository's current game.
     virtual bool IsCurrent(const BackgammonGame& game) = 0;
 

@@ -286,6 +286,39 @@ TEST_F(GameInputTest, ClickWhilePausedOrWhileTheComputerPlaysIsIgnored)
     EXPECT_TRUE(game->Player1()->IsLifting());
 }
 
+TEST_F(GameInputTest, LoadedPositionWithTheComputerToMovePlaysAtOnce)
+{
+    Start(true, StartView(), 0, 0);
+    const int turns = game->GetTurnCount();
+    // As a load would: the computer is to move with the dice not rolled.
+    board->GetDice().Blank(false);
+    game->ResumeAfterLoad(game->Player2());
+    EXPECT_GT(game->GetTurnCount(), turns);
+    EXPECT_TRUE(game->HumanMustAct());
+    EXPECT_EQ(game->PlayerToMove(), game->Player1());
+}
+
+TEST_F(GameInputTest, GameEndedAfterALoadIsScored)
+{
+    Start(false, StartView(), 6, 1);
+    game->EndGame(EndSingle, -1, game->Player1());
+    ASSERT_EQ(game->Player1()->GetPoints(), 1);
+    ASSERT_TRUE(game->IsGameOver());
+    // A position loaded over the finished game: one checker left to bear off.
+    MoverView view;
+    view.points[23] = 1;
+    view.points[20] = -15;
+    SetView(*board, view, 0);
+    board->GetDice().SetDice(6, 6);
+    game->ResumeAfterLoad(game->Player1());
+    ASSERT_TRUE(game->HumanMustAct());
+    Press(23);
+    Release(23);
+    EXPECT_TRUE(game->IsGameOver());
+    // The opponent has borne off nothing, with a checker in the winner's home: backgammon.
+    EXPECT_EQ(game->Player1()->GetPoints(), 1 + 3);
+}
+
 class BoardEditorTest : public GameInputTest
 {
 };

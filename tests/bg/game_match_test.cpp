@@ -174,6 +174,124 @@ TEST_F(GameMatchTest, HumanWhoDoesNotMoveLosesOnTime)
     EXPECT_EQ(record->EventTypeAt(record->RecordCount() - 1), LostOnTime);
 }
 
+TEST_F(GameMatchTest, DominoMatchPlaysToItsEnd)
+{
+    TestHost host;
+    BackgammonGame game(host, 0);
+    BackgammonRules rules = TestRules(true, true, 3, 5);
+    rules.dominoes = true;
+    game.SetRules(rules);
+    std::vector<std::string> faults;
+    host.onGameEnd = [&](BackgammonGame& g) {
+        const std::string fault = CheckGameRecord(*g.GetGameRecord(), 15);
+        if (!fault.empty())
+            faults.push_back(fault);
+    };
+    game.NewGame(true);
+    host.RunPosted();
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << fault;
+    EXPECT_EQ(host.nextMatches, 1);
+    EXPECT_TRUE(game.Player1()->GetPoints() >= 3 || game.Player2()->GetPoints() >= 3);
+}
+
+// A challenge match that ends hands over to the challenge without the summary, its
+// record finished first.
+TEST_F(GameMatchTest, FinishedChallengeMatchIsRecordedBeforeTheChallengeGoesOn)
+{
+    TestHost host;
+    BackgammonGame game(host, 0);
+    BackgammonRules rules = TestRules(true, true, 1, 5);
+    rules.challenge = true;
+    game.SetRules(rules);
+    int handovers = 0;
+    host.onChallenge = [&](BackgammonGame& g, int32_t local, int32_t opponent) {
+        ++handovers;
+        EXPECT_TRUE(g.GetMatch()->HasEnded());
+        EXPECT_NE(g.GetMatch()->WinnerName(), nullptr);
+        EXPECT_EQ(local + opponent >= 1, true);
+        return true;
+    };
+    game.NewGame(true);
+    host.RunPosted();
+    EXPECT_EQ(handovers, 1);
+    EXPECT_EQ(host.nextMatches, 0);
+    EXPECT_EQ(host.summaries, 0);
+}
+
+// What the messages pumped between computer turns may do to the running loop.
+class GameLoopGuardTest : public GameMatchTest
+{
+protected:
+    void SetUp() override
+    {
+        game = std::make_unique<BackgammonGame>(host, 0);
+        game->SetRules(TestRules(true, true, 5, 21));
+    }
+    TestHost host;
+    std::unique_ptr<BackgammonGame> game;
+};
+
+TEST_F(GameLoopGuardTest, ClickAndNewGameDuringTheLoopNeitherPlayNorNest)
+{
+    int pumps = 0;
+    host.onPump = [&]() {
+        ++pumps;
+        game->MoveClick(TestHost::PointX(12), TestHost::kPointY, true);
+        if (pumps == 3)
+            game->NewGame(true);
+    };
+    game->NewGame(true);
+    EXPECT_GT(pumps, 3);
+    EXPECT_EQ(game->MaxLoopDepth(), 1);
+    EXPECT_FALSE(game->IsBusy());
+    host.onPump = nullptr;
+    host.RunPosted();
+    EXPECT_EQ(game->MaxLoopDepth(), 1);
+    EXPECT_EQ(host.nextMatches, 1);
+    EXPECT_EQ(game->GetMatch()->GameCount(), game->GamesPlayed());
+}
+
+TEST_F(GameLoopGuardTest, RetiredDuringTheLoopPlaysNoMore)
+{
+    int turnsAtRetire = -1;
+    host.onPump = [&]() {
+        if (turnsAtRetire < 0 && game->GetTurnCount() >= 6) {
+            turnsAtRetire = game->GetTurnCount();
+            game->Retire();
+        }
+    };
+    game->NewGame(true);
+    EXPECT_EQ(game->GetTurnCount(), turnsAtRetire);
+    EXPECT_TRUE(game->IsRetired());
+    host.RunPosted();
+    EXPECT_EQ(game->GetTurnCount(), turnsAtRetire);
+}
+
+TEST_F(GameLoopGuardTest, QuitStopsTheLoopAfterThePump)
+{
+    host.onPump = [&]() {
+        if (game->GetTurnCount() >= 4)
+            host.quit = true;
+    };
+    game->NewGame(true);
+    EXPECT_EQ(game->GetTurnCount(), 4);
+    EXPECT_FALSE(game->IsGameOver());
+    EXPECT_FALSE(game->IsBusy());
+}
+
+TEST_F(GameLoopGuardTest, ControllerDestroyedDuringThePumpIsNotTouchedAgain)
+{
+    host.onPump = [&]() {
+        if (game && game->GetTurnCount() >= 5)
+            game.reset();
+    };
+    game->NewGame(true);
+    EXPECT_EQ(game, nullptr);
+    host.RunPosted();
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(host.SavedGamesFolder()) / "LastMatch0.bgm"));
+}
+
 TEST_F(GameMatchTest, RetiredControllerStopsItsTimerAndSavesItsMatch)
 {
     TestHost host;

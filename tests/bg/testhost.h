@@ -147,6 +147,10 @@ public:
         if (onNextMatch)
             onNextMatch(finished);
     }
+    bool ChallengeMatchFinished(BackgammonGame& game, int32_t localPoints, int32_t opponentPoints) override
+    {
+        return onChallenge ? onChallenge(game, localPoints, opponentPoints) : false;
+    }
     bool IsCurrent(const BackgammonGame& game) override { return !current || current == &game; }
     void PumpMessages() override
     {
@@ -197,6 +201,7 @@ public:
     std::function<void()> onPump;
     std::function<void(BackgammonGame&)> onGameEnd;
     std::function<void(BackgammonGame&)> onNextMatch;
+    std::function<bool(BackgammonGame&, int32_t, int32_t)> onChallenge;
 };
 
 // Match rules for tests: no sound, the given players and match length.
