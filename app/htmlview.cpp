@@ -16,12 +16,15 @@
 #include "platform/frame.h"
 #include "platform/gdi.h"
 #include "platform/menu.h"
-#include "platform/resourceerror.h"
+#include "resources/icons.h"
+#include "resources/menus.h"
 
 namespace {
 
 constexpr const char* kErrorCaption = "HTML Error";
 constexpr const char* kErrorPicture = "exclaim";
+constexpr const char* kTooLarge = "Couldn't show the page: it is too large to draw";
+constexpr const char* kNoMemory = "Couldn't show the page: not enough memory to draw it";
 
 bool IsSeparator(char c)
 {
@@ -347,17 +350,20 @@ void HTMLView::Paint(platform::DC& dc, bool erase, const platform::Rect& rect)
     try {
         if (!doubleBuffered) {
             LayOutUnbuffered();
-            return;
+            // The layout makes a back buffer when it can: the page is then laid out whole.
+            if (!doubleBuffered)
+                return;
+            laidOut = false;
         }
         if (!laidOut)
             LayOut();
     } catch (const platform::GdiError&) {
         // A hostile page may ask for a picture no bitmap can hold: no page, no crash.
-        DropPage("Couldn't show the page: it is too large to draw");
+        DropPage(kTooLarge);
         ClearWindowColour(backgroundColour);
         return;
     } catch (const std::bad_alloc&) {
-        DropPage("Couldn't show the page: not enough memory to draw it");
+        DropPage(kNoMemory);
         ClearWindowColour(backgroundColour);
         return;
     }
@@ -366,17 +372,26 @@ void HTMLView::Paint(platform::DC& dc, bool erase, const platform::Rect& rect)
 
 void HTMLView::EvSize(unsigned sizeType, const platform::Size& size)
 {
-    if (!output) {
-        FlexiViewPort::EvSize(sizeType, size);
-        return;
+    if (output) {
+        FlexiViewPort::ScrollTo(0);
+        startPosition = 0;
+        output->SetArea(2, 2, size.cx - scrollerWidth - 4, size.cy - 4);
+        laidOut = false;
     }
-    FlexiViewPort::ScrollTo(0);
-    startPosition = 0;
-    output->SetArea(2, 2, size.cx - scrollerWidth - 4, size.cy - 4);
-    laidOut = false;
-    FlexiViewPort::EvSize(sizeType, size);
-    resetScrollOnLayout = false;
-    Invalidate(true);
+    try {
+        FlexiViewPort::EvSize(sizeType, size);
+    } catch (const platform::GdiError&) {
+        // The work bitmap could not follow the new width.
+        DropPage(kTooLarge);
+        CreateWorkBitmap(0, 0);
+    } catch (const std::bad_alloc&) {
+        DropPage(kNoMemory);
+        CreateWorkBitmap(0, 0);
+    }
+    if (output) {
+        resetScrollOnLayout = false;
+        Invalidate(true);
+    }
 }
 
 // ---------------------------------------------------------------- mouse and commands
@@ -414,11 +429,10 @@ void HTMLView::EvMouseMove(unsigned, const platform::Point& point)
 void HTMLView::EvRButtonDown(unsigned, const platform::Point& point)
 {
     platform::Menu::Popup popup;
-    try {
-        const platform::Menu menu = platform::Menu::FromResource(kPopupMenuId);
+    if (const platform::MenuTemplate* resource = GetMenuResource(kHtmlPopupMenuId)) {
+        const platform::Menu menu(*resource);
         if (menu.GetPopupCount() > 0)
             popup = menu.GetPopups().front();
-    } catch (const platform::ResourceError&) {
     }
     if (popup.items.empty()) {
         popup.text = "HTML Menu";

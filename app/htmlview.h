@@ -55,7 +55,6 @@ public:
     };
 
     static constexpr int kMenuId = 80;
-    static constexpr int kPopupMenuId = 70;
     static constexpr int kMaxPageBytes = 2000000;
     static constexpr int kMaxPageHeight = 16384;
     static constexpr int kHistoryEntries = 50;
