@@ -1,9 +1,7 @@
-#include <cstdio>
+#include "app/app.h"
 
 int main(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
-    std::puts("Varnley Backgammon");
-    return 0;
+    App app(argc, argv);
+    return app.Run();
 }

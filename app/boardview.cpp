@@ -1,0 +1,670 @@
+#include "app/boardview.h"
+
+#include <cstring>
+
+#include "app/appframe.h"
+#include "app/game.h"
+#include "bg/backgammongame.h"
+#include "bg/bgmatch.h"
+#include "bg/board.h"
+#include "bg/boarddrawer.h"
+#include "bg/character.h"
+#include "bg/cubeofferdialog.h"
+#include "bg/matchsummarydialog.h"
+#include "bg/resigndialog.h"
+#include "bg/rules.h"
+#include "bg/rulesdialog.h"
+#include "common/bitmapdraw.h"
+#include "common/fellawaydialog.h"
+#include "common/remotedebugger.h"
+#include "common/syshelpers.h"
+#include "platform/application.h"
+#include "platform/dc.h"
+#include "resources/strings.h"
+
+namespace {
+
+constexpr int kHelpButtonCommand = 111;
+constexpr int kHelpCommand = 602;
+constexpr int kNewMatchCommand = 200;
+constexpr int kRequestNewMatchCommand = 109;
+constexpr int kDoubleCommand = 106;
+constexpr int kResignGameCommand = 107;
+constexpr int kResignMatchCommand = 108;
+constexpr int kMatchTypeCommand = 500;
+constexpr int kRulesCommand = 501;
+constexpr int kStyleCommand = 502;
+constexpr int kReverseBoardCommand = 307;
+constexpr int kEditorCommand = 205;
+constexpr int kReturnToGameCommand = 206;
+
+// The felt around the board.
+constexpr platform::Color kBackgroundColour(36, 84, 52);
+
+} // namespace
+
+BoardView::BoardView(Game* parent, GraphicsLoader* atlas) : View(parent, atlas, "BoardView", false)
+{
+    SetTextColour(platform::Color::White);
+    SetShadowColour(platform::Color::Black);
+    if (parent && parent->GetFrame())
+        SetImageDirectory(parent->GetFrame()->GetDataPath());
+    SetBackgroundColour(kBackgroundColour);
+    SetBkgndColor(kBackgroundColour);
+    if (parent) {
+        statsPlayer1 = parent->GetStatsPlayer1();
+        statsPlayer2 = parent->GetStatsPlayer2();
+    }
+}
+
+BoardView::~BoardView()
+{
+    ForgetGame();
+    if (game) {
+        game->SetStatsPlayer1(statsPlayer1.c_str());
+        game->SetStatsPlayer2(statsPlayer2.c_str());
+    }
+}
+
+void BoardView::ForgetGame()
+{
+    if (board)
+        board->SetPainter(nullptr);
+    drawer.reset();
+    labels.clear();
+    currentGame = nullptr;
+    board = nullptr;
+    localPlayer = nullptr;
+    player1 = nullptr;
+}
+
+platform::Window* BoardView::DialogParent()
+{
+    if (IsCreated() && IsVisible())
+        return this;
+    return game ? static_cast<platform::Window*>(game) : this;
+}
+
+// ---- matches -------------------------------------------------------------------------
+
+BackgammonRules BoardView::RulesForNewMatch() const
+{
+    BackgammonRules rules;
+    if (entryRules) {
+        if (!entryRules->empty())
+            rules.SetRulesString(entryRules->c_str(), false);
+        return rules;
+    }
+    if (!rulesText.empty())
+        return BackgammonRules::FromRulesString(rulesText.c_str());
+    rules.SetPlayer1Name(game ? game->GetPlayerName() : "Bashful");
+    return rules;
+}
+
+void BoardView::CmNewMatch()
+{
+    BackgammonRules rules = RulesForNewMatch();
+    if (!entryRules)
+        entryRules = rulesText;
+    const bool ok = ShowMatchTypeDialog(&rules, DialogParent(), Atlas(), false, true);
+    // Whatever the answer, the dialog's names and rules are kept for the next time.
+    if (game)
+        game->SetPlayerName(rules.GetPlayer1Name());
+    entryRules = rules.GetRulesString();
+    gameNumber = 1;
+    if (!ok)
+        return;
+    StartMatch(true);
+}
+
+void BoardView::NewMatch(const char* text)
+{
+    const BackgammonRules rules = BackgammonRules::FromRulesString(text ? text : "");
+    if (game)
+        game->SetPlayerName(rules.GetPlayer1Name());
+    entryRules = rules.GetRulesString();
+    rulesText = text ? text : "";
+    gameNumber = 1;
+    StartMatch(true);
+}
+
+void BoardView::StartMatch(bool startPlaying)
+{
+    if (!game)
+        return;
+    // The controller being replaced is retired by the store; nothing here points into it.
+    ForgetGame();
+    auto made = std::make_unique<BackgammonGame>(*this, gameNumber++);
+    BackgammonGame* newGame = made.get();
+    game->GetRepository().SetCurrentGame(std::move(made));
+    currentGame = newGame;
+    localPlayer = newGame->Player1();
+    player1 = newGame->Player1();
+    newGame->NewGame(startPlaying);
+    // A match started from the new game's own end may have replaced it meanwhile.
+    if (currentGame == newGame)
+        UpdateTitle();
+}
+
+BackgammonGame* BoardView::EnsureGame()
+{
+    if (!entryRules)
+        entryRules = std::string();
+    BackgammonRules rules;
+    rules.SetPlayer1Name(game ? game->GetPlayerName() : "Bashful");
+    entryRules = rules.GetRulesString();
+    StartMatch(false);
+    return currentGame;
+}
+
+void BoardView::UpdateTitle()
+{
+    BackgammonRules rules;
+    if (currentGame) {
+        rules = currentGame->GetRules();
+    } else if (entryRules && !entryRules->empty()) {
+        rules.SetRulesString(entryRules->c_str(), false);
+    } else if (!rulesText.empty()) {
+        rules = BackgammonRules::FromRulesString(rulesText.c_str());
+    }
+    const char* caption = rules.challenge ? "Varnley Backgammon Challenge Match" : "Varnley Backgammon";
+    if (game && game->GetFrame())
+        game->GetFrame()->SetCaption(caption);
+}
+
+void BoardView::SetGamePaused(bool paused)
+{
+    if (!currentGame)
+        return;
+    if (paused)
+        currentGame->Pause();
+    else
+        currentGame->Resume();
+}
+
+void BoardView::TimerTick(unsigned id)
+{
+    if (id != GameHost::kBlitzTimerId || !currentGame || currentGame->IsGameOver())
+        return;
+    currentGame->TimerTick();
+}
+
+int BoardView::UpdateDescription()
+{
+    // No host is ever set, so the description keeps its fallback.
+    description = "Fellaway Backgammon";
+    return 0;
+}
+
+std::string BoardView::StyleSetting(const char* styleString)
+{
+    if (!styleString || !*styleString)
+        return "-";
+    return styleString;
+}
+
+void BoardView::EditorOn()
+{
+    editorMode = true;
+    if (game && game->GetFrame())
+        game->GetFrame()->AssignMenu(kEditorMenuId);
+}
+
+void BoardView::EditorOff()
+{
+    editorMode = false;
+    if (game && game->GetFrame())
+        game->GetFrame()->AssignMenu(kBoardMenuId);
+    if (currentGame && currentGame->GetMatch() && localPlayer)
+        currentGame->GetMatch()->MarkCheated(localPlayer->GetName());
+}
+
+// ---- painting and input ----------------------------------------------------------------
+
+bool BoardView::EraseBackground(platform::DC& dc)
+{
+    dc.FillRect(GetClientRect(), platform::Brush(kBackgroundColour));
+    return true;
+}
+
+void BoardView::Paint(platform::DC& dc, bool erase, const platform::Rect&)
+{
+    if (currentGame)
+        board = currentGame->GetBoard();
+    if (!erase)
+        dc.FillRect(GetClientRect(), platform::Brush(kBackgroundColour));
+    if (board && drawer && Atlas()) {
+        drawer->Paint(dc);
+        // The labels were painted over: draw them afresh.
+        for (auto& entry : labels)
+            entry.second.drawn = false;
+        if (currentGame && currentGame->GetRules().ShowsPlayerNames()) {
+            if (Character* first = currentGame->Player1())
+                first->DrawLabel();
+            if (Character* second = currentGame->Player2())
+                second->DrawLabel();
+        }
+    }
+    Refresh();
+}
+
+void BoardView::EvSize(unsigned sizeType, const platform::Size& size)
+{
+    if (RemoteDebugger* channel = GetTraceChannel())
+        channel->SendLine("BoardView::EvSize()");
+    FlexiViewPort::EvSize(sizeType, size);
+    if (currentGame)
+        currentGame->Resize();
+    Invalidate(true);
+}
+
+void BoardView::EvLButtonDown(unsigned, const platform::Point& point)
+{
+    if (!currentGame)
+        return;
+    if (editorMode)
+        currentGame->EditBoardClick(point.x, point.y, true);
+    else
+        currentGame->MoveClick(point.x, point.y, true);
+}
+
+void BoardView::EvLButtonUp(unsigned, const platform::Point& point)
+{
+    if (!currentGame)
+        return;
+    if (editorMode)
+        currentGame->EditBoardClick(point.x, point.y, false);
+    else
+        currentGame->MoveClick(point.x, point.y, false);
+}
+
+void BoardView::EvMouseMove(unsigned, const platform::Point& point)
+{
+    if (currentGame)
+        currentGame->MouseMove(point.x, point.y);
+}
+
+// ---- commands ------------------------------------------------------------------------
+
+bool BoardView::EvCommand(int id, int notifyCode, platform::Window* control)
+{
+    BackgammonGame* g = currentGame;
+    switch (id) {
+    case kHelpButtonCommand:
+    case kHelpCommand:
+        if (!game || !game->GetView(HtmlView))
+            return false; // the frame's help takes it
+        game->SwitchView(HtmlView);
+        return true;
+    case kNewMatchCommand:
+        CmNewMatch();
+        return true;
+    case kRequestNewMatchCommand:
+        if (g)
+            g->RequestNewMatch();
+        return true;
+    case kDoubleCommand:
+        if (g)
+            g->OfferDouble();
+        return true;
+    case kResignGameCommand:
+        if (g)
+            g->ResignGame();
+        return true;
+    case kResignMatchCommand:
+        if (g)
+            g->ResignMatch();
+        return true;
+    case kMatchTypeCommand:
+        if (g)
+            g->ShowMatchType();
+        return true;
+    case kRulesCommand:
+        if (g)
+            g->ShowRules();
+        return true;
+    case kStyleCommand:
+        if (g) {
+            g->EditStyle();
+            if (currentGame == g && game)
+                game->SetRulesStyle(StyleSetting(g->GetRules().GetStyleString()).c_str());
+        }
+        return true;
+    case kReverseBoardCommand:
+        if (g && g->GetBoard()) {
+            g->GetBoard()->SwapSides();
+            Invalidate(true);
+        }
+        return true;
+    case kEditorCommand:
+        if (g)
+            EditorOn();
+        return true;
+    case kReturnToGameCommand:
+        if (editorMode)
+            EditorOff();
+        return true;
+    default:
+        return View::EvCommand(id, notifyCode, control);
+    }
+}
+
+bool BoardView::HasCommand(int id) const
+{
+    switch (id) {
+    case kHelpButtonCommand:
+    case kHelpCommand:
+        return game && game->GetView(HtmlView);
+    case kNewMatchCommand:
+    case kRequestNewMatchCommand:
+    case kDoubleCommand:
+    case kResignGameCommand:
+    case kResignMatchCommand:
+    case kMatchTypeCommand:
+    case kRulesCommand:
+    case kStyleCommand:
+    case kReverseBoardCommand:
+    case kEditorCommand:
+    case kReturnToGameCommand:
+        return true;
+    default:
+        return View::HasCommand(id);
+    }
+}
+
+bool BoardView::EvCommandEnable(platform::CommandEnabler& ce)
+{
+    BackgammonGame* g = currentGame;
+    Character* toMove = g ? g->PlayerToMove() : nullptr;
+    const bool mayAct = toMove && toMove->MayAct();
+    switch (ce.GetId()) {
+    case kRequestNewMatchCommand:
+        ce.Enable(localPlayer && localPlayer->IsLocal() && localPlayer->MayAct());
+        return true;
+    case kDoubleCommand:
+        ce.Enable(g && g->GetRules().HasDoubling() && board && board->GetDice().MovesLeft() == 0 && mayAct);
+        return true;
+    case kResignGameCommand:
+    case kResignMatchCommand:
+        ce.Enable(g && board && mayAct);
+        return true;
+    case kMatchTypeCommand:
+    case kRulesCommand:
+    case kStyleCommand:
+    case kReverseBoardCommand:
+    case kEditorCommand:
+        ce.Enable(g != nullptr);
+        return true;
+    case kReturnToGameCommand:
+        ce.Enable(editorMode);
+        return true;
+    default:
+        return View::EvCommandEnable(ce);
+    }
+}
+
+// ---- the controller's host -----------------------------------------------------------
+
+void BoardView::SetStatusText(const char* text)
+{
+    if (game)
+        game->SetStatusText(text);
+}
+
+void BoardView::SetIndicatorText(const char* text)
+{
+    if (game)
+        game->SetIndicatorText(text);
+}
+
+std::string BoardView::MessageText(int32_t id)
+{
+    if (const char* text = ::LoadString(id))
+        return text;
+    return StandardMessageText(id);
+}
+
+bool BoardView::StartTimer(int id, uint32_t periodMs)
+{
+    return game && game->StartTimer(static_cast<unsigned>(id), periodMs);
+}
+
+void BoardView::StopTimer(int id)
+{
+    if (game)
+        game->StopTimer(static_cast<unsigned>(id));
+}
+
+TRandomMersenne** BoardView::GeneratorHolder()
+{
+    static TRandomMersenne* none = nullptr;
+    return game ? game->GetRepository().GeneratorHolder() : &none;
+}
+
+std::string BoardView::SavedGamesFolder()
+{
+    return game ? game->GetRepository().GetSavedGamesFolder() : std::string();
+}
+
+std::string BoardView::TempFolder()
+{
+    return game ? game->GetRepository().GetTempFolder() : std::string();
+}
+
+void BoardView::CountMatch()
+{
+    if (game)
+        game->CountMatch();
+}
+
+const char* BoardView::RulesStyle()
+{
+    if (!game || !*game->GetRulesStyle())
+        return nullptr;
+    return game->GetRulesStyle();
+}
+
+const char* BoardView::NoticeboardRules()
+{
+    if (!entryRules || entryRules->empty())
+        return nullptr;
+    return entryRules->c_str();
+}
+
+BoardPainter* BoardView::AttachBoard(Board& newBoard)
+{
+    if (board && board != &newBoard)
+        board->SetPainter(nullptr);
+    drawer.reset();
+    labels.clear();
+    board = &newBoard;
+    if (!Atlas())
+        return nullptr; // nothing paints without an atlas
+    drawer = std::make_unique<BoardDrawer>(newBoard, this, Atlas());
+    drawer->BuildGraphics();
+    const platform::Rect client = GetClientRect();
+    if (client.Width() > 40 && client.Height() > 40)
+        drawer->FitToWindow(10, 10, client.Width() - 10, client.Height() - 10);
+    // The match has a board: the board view can be shown now.
+    if (game)
+        game->SwitchView(BoardViewType);
+    return drawer.get();
+}
+
+void BoardView::LayoutBoard(Board&, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    if (drawer && right - left > 20 && bottom - top > 20)
+        drawer->FitToWindow(left, top, right, bottom);
+}
+
+int32_t BoardView::ClientWidth()
+{
+    const int32_t width = GetClientRect().Width();
+    return width > 0 ? width : 640;
+}
+
+int32_t BoardView::ClientHeight()
+{
+    const int32_t height = GetClientRect().Height();
+    return height > 0 ? height : 400;
+}
+
+Point* BoardView::PointAt(Board&, int32_t x, int32_t y)
+{
+    return drawer ? drawer->PointAt(x, y) : nullptr;
+}
+
+void BoardView::ShowDestinations(Board&, const Point* from, PlayerId side, bool erase)
+{
+    if (drawer && from)
+        drawer->ShowDestinations(from, side, from->GetColour(), erase);
+}
+
+BitmapDraw* BoardView::CounterPicture(Board&, PlayerId colour)
+{
+    return drawer ? drawer->CounterPicture(colour) : nullptr;
+}
+
+void BoardView::BeginDrag(BitmapDraw* picture, int32_t x, int32_t y)
+{
+    if (picture && drawer)
+        picture->BeginMove(x, y);
+}
+
+void BoardView::MoveDrag(BitmapDraw* picture, int32_t x, int32_t y)
+{
+    if (picture && drawer)
+        picture->MoveTo(x, y);
+}
+
+void BoardView::EndDrag(BitmapDraw* picture)
+{
+    if (picture && drawer)
+        picture->RestoreUnder();
+}
+
+void BoardView::RedrawCube(Board&)
+{
+    if (!drawer)
+        return;
+    drawer->HideCube();
+    drawer->DrawCube();
+}
+
+void BoardView::Repaint()
+{
+    if (!IsCreated())
+        return;
+    Invalidate(true);
+    UpdateWindow();
+}
+
+void BoardView::DrawLabel(const Character& player, const std::string& text, int32_t x, int32_t y,
+                          bool rightAligned, bool marked)
+{
+    if (!IsCreated() || !drawer)
+        return;
+    platform::ClientDC dc(*this);
+    Label& label = labels[&player];
+    if (label.drawn)
+        dc.FillRect(label.box, platform::Brush(kBackgroundColour));
+    const platform::Size extent = dc.GetTextExtent(text);
+    const int32_t left = rightAligned ? x - extent.cx - 10 : x;
+    label.box = platform::Rect(left - 2, y - 1, left + extent.cx + 2, y + extent.cy + 1);
+    dc.SetBkMode(platform::BkMode::Transparent);
+    dc.SetTextColor(platform::Color::Black);
+    dc.TextOut(left + 1, y + 1, text);
+    dc.SetTextColor(marked ? platform::Color(255, 220, 64) : platform::Color::White);
+    dc.TextOut(left, y, text);
+    label.drawn = true;
+}
+
+void BoardView::EraseLabel(const Character& player)
+{
+    auto found = labels.find(&player);
+    if (found == labels.end() || !found->second.drawn || !IsCreated())
+        return;
+    platform::ClientDC dc(*this);
+    dc.FillRect(found->second.box, platform::Brush(kBackgroundColour));
+    found->second.drawn = false;
+}
+
+CubeResponse BoardView::AskCubeOffer(const char* text, bool withBeaver)
+{
+    return RunCubeOfferDialog(DialogParent(), Atlas(), text, withBeaver);
+}
+
+int BoardView::AskResign(const char* question)
+{
+    return RunResignDialog(DialogParent(), Atlas(), question);
+}
+
+bool BoardView::AskYesNo(const char* caption, const char* text)
+{
+    return ::AskYesNo(DialogParent(), caption, text, Atlas(), "QuestionMark");
+}
+
+void BoardView::ShowMessageBox(const char* caption, const char* text, const char* picture, int variant)
+{
+    ::ShowMessageBox(DialogParent(), caption, text, Atlas(), picture, variant);
+}
+
+void BoardView::ShowMatchSummary(BackgammonGame&, const char* caption, const char* text)
+{
+    RunMatchSummaryDialog(DialogParent(), Atlas(), caption, text, MatchSummaryDialog::Actions{});
+}
+
+bool BoardView::AskMatchType(BackgammonRules& rules)
+{
+    return ShowMatchTypeDialog(&rules, DialogParent(), Atlas(), false, true);
+}
+
+void BoardView::ShowRulesDialog(const BackgammonRules& rules, bool readOnly)
+{
+    BackgammonRules copy = rules;
+    ::ShowRulesDialog(&copy, DialogParent(), Atlas(), readOnly);
+}
+
+bool BoardView::EditStyle(BackgammonRules& rules)
+{
+    return ShowStyleDialog(&rules, DialogParent(), Atlas(), false);
+}
+
+void BoardView::Warning(const char* text)
+{
+    ::Warning(text);
+}
+
+void BoardView::StartNextMatch(BackgammonGame&)
+{
+    Post([this] { CmNewMatch(); });
+}
+
+bool BoardView::IsCurrent(const BackgammonGame& candidate)
+{
+    return game && game->GetCurrentGame() == &candidate;
+}
+
+void BoardView::PumpMessages()
+{
+    platform::Application::PumpWaitingMessages();
+}
+
+void BoardView::Post(std::function<void()> closure)
+{
+    platform::Application::Post(std::move(closure));
+}
+
+bool BoardView::QuitPending()
+{
+    return platform::Application::QuitRequested();
+}
+
+bool BoardView::AskForDice(const char* caption, const char* text, int maxLength, std::string& answer)
+{
+    char buffer[64] = {};
+    const int size = maxLength > 0 && maxLength < 63 ? maxLength + 1 : 64;
+    AskText(DialogParent(), caption, text, buffer, size, Atlas(), "Interrogation");
+    answer = buffer;
+    return !answer.empty();
+}

@@ -1,0 +1,561 @@
+#include "app/game.h"
+
+#include <cstdlib>
+
+#include "app/app.h"
+#include "app/appframe.h"
+#include "app/boardview.h"
+#include "bg/backgammongame.h"
+#include "bg/bgmatch.h"
+#include "bg/board.h"
+#include "bg/boarddrawer.h"
+#include "bg/character.h"
+#include "common/fscroller.h"
+#include "common/graphics.h"
+#include "common/random.h"
+#include "common/remotedebugger.h"
+#include "common/syshelpers.h"
+#include "platform/cursor.h"
+#include "platform/dc.h"
+#include "platform/files.h"
+#include "platform/frame.h"
+#include "platform/messagebox.h"
+#include "resources/atlas_table.h"
+#include "resources/toolbar.h"
+
+namespace {
+
+Game::ColdStartState coldStartState = Game::ColdStartState::NotRun;
+// SetSounds keeps the caller's text.
+std::string soundDirectory;
+
+void Trace(const char* text)
+{
+    if (RemoteDebugger* channel = GetTraceChannel())
+        channel->SendLine(text);
+}
+
+std::string HomeDataFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (!home || !*home)
+        return {};
+    return platform::ProgramFormOf(std::string(home) + "/.local/share/varnley");
+}
+
+bool MakeFolders(const std::string& path)
+{
+    // One level at a time, as the folders may all be missing.
+    std::string sofar;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || ((path[i] == '/' || path[i] == '\\') && i > 0)) {
+            sofar = path.substr(0, i);
+            if (!platform::IsFolder(sofar))
+                platform::MakeFolder(sofar);
+        }
+    }
+    return platform::IsFolder(path);
+}
+
+void AddPieces(GraphicsLoader& atlas, std::span<const AtlasPiece> pieces)
+{
+    for (const AtlasPiece& piece : pieces)
+        for (int frame = 0; frame < piece.frameCount; ++frame)
+            atlas.AddRect(piece.name, piece.frames[frame].x, piece.frames[frame].y, piece.frames[frame].width,
+                          piece.frames[frame].height);
+}
+
+} // namespace
+
+// ---- the store ---------------------------------------------------------------------
+
+GameStore::GameStore() : generator(std::make_unique<TRandomMersenne>(1))
+{
+    generatorPointer = generator.get();
+}
+
+GameStore::~GameStore()
+{
+    DropCurrentGame();
+    retired.clear();
+}
+
+std::vector<std::string> GameStore::SetBaseDirectory(const std::string& directory)
+{
+    std::vector<std::string> failed;
+    std::string base = directory;
+    while (base.size() > 1 && (base.back() == '/' || base.back() == '\\'))
+        base.pop_back();
+    auto tryBase = [](const std::string& folder) {
+        return MakeFolders(folder + "/SavedGames") && MakeFolders(folder + "/Temp");
+    };
+    if (!tryBase(base)) {
+        // A program folder that cannot be written: the user's own data folder.
+        const std::string home = HomeDataFolder();
+        if (!home.empty() && tryBase(home)) {
+            base = home;
+        } else {
+            if (!platform::IsFolder(base + "/SavedGames"))
+                failed.push_back(base + "/SavedGames");
+            if (!platform::IsFolder(base + "/Temp"))
+                failed.push_back(base + "/Temp");
+        }
+    }
+    savedGames = base + "/SavedGames";
+    temp = base + "/Temp";
+    return failed;
+}
+
+void GameStore::SetCurrentGame(std::unique_ptr<BackgammonGame> game)
+{
+    // Controllers retired earlier and no longer running go now.
+    std::erase_if(retired, [](const std::unique_ptr<BackgammonGame>& old) { return !old->IsBusy(); });
+    if (current) {
+        current->Retire();
+        retired.push_back(std::move(current));
+    }
+    current = std::move(game);
+}
+
+void GameStore::DropCurrentGame()
+{
+    if (!current)
+        return;
+    current->Retire();
+    if (current->IsBusy())
+        retired.push_back(std::move(current));
+    current.reset();
+}
+
+// ---- the root window ---------------------------------------------------------------
+
+Game::Game()
+{
+    Trace("-----------------------------");
+    Trace("Backgammon springs into life!");
+    Trace("-----------------------------");
+    title = "Varnley Backgammon";
+    iniFileName = "bg.ini";
+    helpFileName = "bg.hlp";
+    for (const ToolbarButtonResource& button : ToolbarButtons())
+        buttons[button.commandId] =
+            std::make_unique<platform::ButtonGadget>(GetToolbarBitmap(button.bitmapId), button.commandId);
+    clearColour = platform::Color(kAtlasBackgroundColour);
+    SetBkgndColor(platform::Color(kAtlasBackgroundColour));
+    Trace("ctor.");
+}
+
+Game::~Game()
+{
+    Trace("~Game():");
+    // Nothing may draw from here on: the controller goes before the views and atlases.
+    store.DropCurrentGame();
+    if (boardView)
+        boardView->ForgetGame();
+    welcomeDrawer.reset();
+    welcomeBoard.reset();
+    boardView.reset();
+    buttons.clear();
+    SetGraphics(nullptr, false);
+    halfSizeAtlas.reset();
+    mainAtlas.reset();
+}
+
+Game::ColdStartState Game::GetColdStartState()
+{
+    return coldStartState;
+}
+
+void Game::ResetColdStartForTest()
+{
+    coldStartState = ColdStartState::NotRun;
+}
+
+bool Game::ColdStart()
+{
+    // The flag records the outcome: a repaint inside the failure box finds it.
+    if (coldStartState == ColdStartState::Succeeded)
+        return true;
+    if (coldStartState == ColdStartState::Running || coldStartState == ColdStartState::Failed)
+        return false;
+    coldStartState = ColdStartState::Running;
+    Trace("ColdStart():");
+    GameBase::ColdStart();
+
+    const std::string dataPath = frame ? frame->GetDataPath() : platform::CurrentDirectory();
+    soundDirectory = dataPath;
+    ::SetSounds(soundDirectory.c_str(), kSoundTable);
+    ::SeedRandom(false);
+    clearColour = platform::Color(kAtlasBackgroundColour);
+    SetImageDirectory(dataPath.c_str());
+
+    for (const std::string& folder : store.SetBaseDirectory(dataPath)) {
+        const std::string text =
+            "Could not make the folder \"" + folder + "\": matches cannot be saved there.";
+        ::Warning(text.c_str());
+    }
+
+    if (!LoadAtlases()) {
+        ::Warning("Invalid main bitmap!");
+        coldStartState = ColdStartState::Failed;
+        return false;
+    }
+    if (application)
+        application->SetGraphics(mainAtlas.get());
+    InsertViewGadgets(WelcomeView, CurrentView);
+    MakeWelcomeBoard();
+    Trace("ColdStart():");
+    coldStartState = ColdStartState::Succeeded;
+    return true;
+}
+
+bool Game::LoadAtlases()
+{
+    std::shared_ptr<platform::Bitmap> bitmap;
+    if (displayDepth > 8)
+        bitmap = GetSharedBitmap(atlasFileName);
+    if (!bitmap)
+        bitmap = GetSharedBitmap(paletteAtlasFileName);
+    if (!bitmap)
+        return false;
+    mainAtlas = std::make_unique<GraphicsLoader>();
+    mainAtlas->SetBitmap(bitmap);
+    mainAtlas->SetPalette(palette);
+    SetGraphics(mainAtlas.get(), false);
+    if (mainAtlas->ChunkCount() == 0) {
+        AddPieces(*mainAtlas, MainAtlasPieces());
+        mainAtlas->AddColour(kAtlasBackgroundColourName, platform::Color(kAtlasBackgroundColour));
+        halfSizeAtlas = std::make_unique<GraphicsLoader>();
+        halfSizeAtlas->SetBitmap(bitmap);
+        halfSizeAtlas->SetPalette(palette);
+        AddPieces(*halfSizeAtlas, HalfAtlasPieces());
+    }
+    return true;
+}
+
+void Game::MakeWelcomeBoard()
+{
+    welcomeBoard = std::make_unique<Board>(BoardAtlas, nullptr);
+    welcomeBoard->SetStartPosition();
+    welcomeDrawer = std::make_unique<BoardDrawer>(*welcomeBoard, this, mainAtlas.get());
+    welcomeDrawer->BuildGraphics();
+    const platform::Rect client = GetClientRect();
+    if (client.Width() > 20 && client.Height() > 20)
+        welcomeDrawer->FitToWindow(10, 10, client.Width() - 10, client.Height() - 10);
+}
+
+IniBindingList Game::GetSettingsList()
+{
+    return {
+        IniBinding::ForText("Online", "BrowserHelpHomePage", &helpHomePage),
+        IniBinding::ForText("Online", "BrowserNewsHomePage", &newsHomePage),
+        IniBinding::ForText("Rules", "Style", &rulesStyle),
+        IniBinding::ForText("General", "PlayerName", &playerName),
+        IniBinding::ForText("General", "Matches", &matches),
+        IniBinding::ForText("Stats", "Player1", &statsPlayer1),
+        IniBinding::ForText("Stats", "Player2", &statsPlayer2),
+        IniBinding::ForText("Challenge", "Description", &challengeDescription),
+    };
+}
+
+void Game::SaveState()
+{
+    BackgammonGame* current = store.GetCurrentGame();
+    if (current && current->GetMatch())
+        current->GetMatch()->SetRules(current->GetRules().GetRulesString());
+    if (current && current->GetMatch() && current->IsPlaying()) {
+        const std::string path = store.GetTempFolder() + "/CurrentGame.bgm";
+        const Character* toMove = current->PlayerToMove();
+        if (!current->GetMatch()->SaveFile(path.c_str(), current->GetGameRecord(),
+                                           toMove ? toMove->GetName() : nullptr))
+            ::Warning("The match in progress could not be saved.");
+    }
+    if (boardView) {
+        SetStatsPlayer1(boardView->GetStatsPlayer1().c_str());
+        SetStatsPlayer2(boardView->GetStatsPlayer2().c_str());
+    }
+}
+
+void Game::Shutdown()
+{
+    if (shutDown)
+        return;
+    shutDown = true;
+    KillTimer(kClockTimerId);
+    // The controller's automatic save runs while its board and windows still exist.
+    if (boardView)
+        boardView->ForgetGame();
+    store.DropCurrentGame();
+    if (boardView) {
+        SetStatsPlayer1(boardView->GetStatsPlayer1().c_str());
+        SetStatsPlayer2(boardView->GetStatsPlayer2().c_str());
+    }
+}
+
+// ---- views -------------------------------------------------------------------------
+
+View* Game::GetView(int type) const
+{
+    if (type == CurrentView)
+        type = currentViewType;
+    switch (type) {
+    case BoardViewType:
+        return boardView.get();
+    default:
+        // The HTML view (types 2 and 6) is not part of this program yet.
+        return nullptr;
+    }
+}
+
+bool Game::CreateViews()
+{
+    if (!boardView)
+        boardView = std::make_unique<BoardView>(this, mainAtlas.get());
+    return true;
+}
+
+void Game::SwitchView(int type)
+{
+    if (!boardView)
+        CreateViews();
+    if (type == currentViewType || type == CurrentView)
+        return;
+    View* oldView = GetView(currentViewType);
+    View* newView = GetView(type);
+    if (oldView == newView) {
+        currentViewType = type;
+        if (newView)
+            newView->Refresh();
+        return;
+    }
+    if (!newView || !newView->CanShow())
+        return;
+    const int previous = currentViewType;
+    currentViewType = type;
+    if (oldView && oldView->IsCreated())
+        oldView->ShowWindow(platform::sw::Hide);
+    newView->Invalidate(true);
+    if (frame) {
+        frame->AssignMenu(newView->GetMenuId());
+        frame->SetClientWindow(newView);
+    }
+    SetCursor(platform::Cursor(platform::Cursor::Standard::Arrow));
+    InsertViewGadgets(type, previous);
+}
+
+int Game::ViewTypeFromName(const char* name)
+{
+    static constexpr const char* kNames[] = {"welcome", "noticeboard", "html", "board",
+                                             "club",    "player",      "help"};
+    if (!name)
+        return CurrentView;
+    for (int i = 0; i < 7; ++i) {
+        const char* a = kNames[i];
+        const char* b = name;
+        while (*a && *b &&
+               std::tolower(static_cast<unsigned char>(*a)) == std::tolower(static_cast<unsigned char>(*b))) {
+            ++a;
+            ++b;
+        }
+        if (!*a && !*b)
+            return i;
+    }
+    return CurrentView;
+}
+
+void Game::RemoveViewGadgets(int)
+{
+    if (!frame)
+        return;
+    platform::ToolBar& bar = frame->GetToolBar();
+    // Exactly what the last insertion put in, whatever type it was for.
+    for (platform::Gadget* gadget : insertedGadgets) {
+        std::unique_ptr<platform::Gadget> removed = bar.Remove(gadget);
+        if (!removed)
+            continue;
+        if (auto* button = dynamic_cast<platform::ButtonGadget*>(removed.get())) {
+            const int id = button->GetCommandId();
+            removed.release();
+            buttons[id].reset(button);
+        }
+    }
+    insertedGadgets.clear();
+}
+
+void Game::InsertViewGadgets(int type, int oldType)
+{
+    if (!frame)
+        return;
+    RemoveViewGadgets(oldType);
+    // The frame's own separator makes way for the first set.
+    frame->TakeStartSeparator();
+    platform::ToolBar& bar = frame->GetToolBar();
+    const int buttonsOf = type == HelpView ? HtmlView : type;
+    for (const ToolbarButtonResource& resource : ToolbarButtonsForViewType(buttonsOf)) {
+        auto found = buttons.find(resource.commandId);
+        if (found == buttons.end() || !found->second)
+            continue;
+        insertedGadgets.push_back(bar.Insert(std::move(found->second)));
+        buttons.erase(found);
+    }
+    insertedGadgets.push_back(
+        bar.Insert(std::make_unique<platform::SeparatorGadget>(kButtonSetSeparatorSize)));
+    bar.LayoutSession();
+}
+
+std::vector<int> Game::ToolBarCommands() const
+{
+    std::vector<int> ids;
+    if (!frame)
+        return ids;
+    for (platform::Gadget* gadget : frame->GetToolBar().Gadgets())
+        if (auto* button = dynamic_cast<platform::ButtonGadget*>(gadget))
+            ids.push_back(button->GetCommandId());
+    return ids;
+}
+
+BoardView* Game::CurrentBoardView() const
+{
+    return currentViewType == BoardViewType ? boardView.get() : nullptr;
+}
+
+// ---- timers, pause -----------------------------------------------------------------
+
+bool Game::StartTimer(unsigned id, uint32_t ms)
+{
+    return SetTimer(id, ms) == id;
+}
+
+bool Game::StopTimer(unsigned id)
+{
+    return KillTimer(id);
+}
+
+void Game::Pause()
+{
+    paused = true;
+    if (boardView)
+        boardView->SetGamePaused(true);
+}
+
+void Game::Resume()
+{
+    paused = false;
+    if (boardView)
+        boardView->SetGamePaused(false);
+}
+
+// ---- messages ----------------------------------------------------------------------
+
+bool Game::EraseBackground(platform::DC& dc)
+{
+    dc.FillRect(GetClientRect(), platform::Brush(platform::Color(kAtlasBackgroundColour)));
+    return true;
+}
+
+void Game::Paint(platform::DC& dc, bool erase, const platform::Rect& rect)
+{
+    if (View* view = GetView(CurrentView)) {
+        view->Paint(dc, erase, rect);
+        return;
+    }
+    PaintWelcome(dc);
+}
+
+void Game::PaintWelcome(platform::DC& dc)
+{
+    Trace("PaintWelcome():");
+    if (Start()) {
+        // A failed start only closes: no views, no pictures.
+        if (frame)
+            frame->SetCloseWithoutAsking();
+        platform::ShowMessageBox(nullptr, "Problem starting program!\nThis program will now close.", "Error",
+                                 platform::MessageButtons::Ok, platform::MessageIcon::Error);
+        if (frame) {
+            AppFrame* target = frame;
+            Post([target] { target->EvClose(); });
+        }
+        return;
+    }
+    if (coldStartState != ColdStartState::Succeeded)
+        return;
+    Trace("PaintWelcome()1");
+    // Until the page view exists the welcome page is the board in its start position.
+    SwitchView(HtmlView);
+    if (welcomeDrawer)
+        welcomeDrawer->Paint(dc);
+    Trace("PaintWelcome().");
+}
+
+void Game::EvSize(unsigned sizeType, const platform::Size& size)
+{
+    FlexiViewPort::EvSize(sizeType, size);
+    if (welcomeDrawer && size.cx > 20 && size.cy > 20)
+        welcomeDrawer->FitToWindow(10, 10, size.cx - 10, size.cy - 10);
+    Invalidate(true);
+}
+
+void Game::EvTimer(unsigned timerId)
+{
+    if (timerId == kClockTimerId && boardView)
+        boardView->TimerTick(timerId);
+}
+
+void Game::ForwardMouseMessage(uint32_t message, const platform::Point& point)
+{
+    if (paused)
+        return;
+    View* view = GetView(CurrentView);
+    if (!view)
+        return;
+    const uintptr_t lParam =
+        (static_cast<uint32_t>(point.y & 0xFFFF) << 16) | static_cast<uint32_t>(point.x & 0xFFFF);
+    if (view->hasScroller && view->GetScroller()) {
+        const int x = point.x - (view->GetClientRect().Width() - view->scrollerWidth);
+        if (x >= 0) {
+            const uintptr_t shifted =
+                (static_cast<uint32_t>(point.y & 0xFFFF) << 16) | static_cast<uint32_t>(x & 0xFFFF);
+            view->GetScroller()->PostMessage(message, 0, static_cast<intptr_t>(shifted));
+            return;
+        }
+    }
+    view->PostMessage(message, 0, static_cast<intptr_t>(lParam));
+}
+
+void Game::EvLButtonDown(unsigned, const platform::Point& point)
+{
+    ForwardMouseMessage(platform::msg::LButtonDown, point);
+}
+
+void Game::EvLButtonUp(unsigned, const platform::Point& point)
+{
+    ForwardMouseMessage(platform::msg::LButtonUp, point);
+}
+
+void Game::EvRButtonDown(unsigned, const platform::Point& point)
+{
+    ForwardMouseMessage(platform::msg::RButtonDown, point);
+}
+
+void Game::EvRButtonUp(unsigned, const platform::Point& point)
+{
+    ForwardMouseMessage(platform::msg::RButtonUp, point);
+}
+
+void Game::EvMouseMove(unsigned, const platform::Point& point)
+{
+    ForwardMouseMessage(platform::msg::MouseMove, point);
+}
+
+void Game::EvKeyDown(unsigned key, unsigned repeatCount, unsigned flags)
+{
+    if (View* view = GetView(CurrentView))
+        view->FlexiViewPort::EvKeyDown(key, repeatCount, flags);
+}
+
+platform::Window* Game::DialogParent()
+{
+    if (View* view = GetView(CurrentView))
+        return view;
+    return this;
+}
