@@ -456,7 +456,7 @@ bool DataRepository::SaveProgramPath()
     if (directory == nullptr)
         return false;
     char path[400] = {};
-    StrCopy(directory, path, sizeof(path) - 1);
+    StrCopy(directory, path, static_cast<int>(sizeof(path)));
     std::unique_ptr<RegAppSettings> settings = MakeProgramPathSettings();
     const std::string key = std::string("Software\\Mirel Software\\") + (title ? title.get() : "");
     settings->AddMarker(key.c_str());
