@@ -330,7 +330,8 @@ void HTMLOutput::NewLine()
     if (view)
         view->PaintWorkBackground();
     x = left;
-    y += lineHeight;
+    // However long a page, the pen stays far inside the integers.
+    y = std::min(y + lineHeight, kLowestLine);
     if (view)
         view->SetWorkOrigin(x, y);
     lineHeight = view && view->font ? view->TextHeight() : appliedSize;

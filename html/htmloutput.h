@@ -57,6 +57,7 @@ public:
     static constexpr int kSmallestSize = 6;
     static constexpr int kLargestSize = 400;
     static constexpr int kLargestPicture = 16384;
+    static constexpr int kLowestLine = 1 << 28;
 
     explicit HTMLOutput(FlexiViewPort* target);
     ~HTMLOutput();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +46,11 @@ struct TokenCase
     bool preformatted;
     std::vector<std::string> tokens;
 };
+
+void PrintTo(const TokenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TokenTable : public testing::TestWithParam<TokenCase>
 {
@@ -130,6 +136,11 @@ struct EntityCase
     int character; // as unsigned byte
 };
 
+void PrintTo(const EntityCase& c, std::ostream* os)
+{
+    *os << c.text;
+}
+
 class EntityTable : public testing::TestWithParam<EntityCase>
 {
 };
@@ -174,6 +185,11 @@ struct AttributeCase
     const char* name;
     const char* value; // null: not found
 };
+
+void PrintTo(const AttributeCase& c, std::ostream* os)
+{
+    *os << c.tag << " / " << (c.name ? c.name : "(null)");
+}
 
 class AttributeTable : public testing::TestWithParam<AttributeCase>
 {

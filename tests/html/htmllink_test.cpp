@@ -1,5 +1,6 @@
 #include "html/htmllink.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ struct KindCase
     const char* address;
     int kind;
 };
+
+void PrintTo(const KindCase& c, std::ostream* os)
+{
+    *os << (c.address ? c.address : "(null)");
+}
 
 class LinkKinds : public testing::TestWithParam<KindCase>
 {

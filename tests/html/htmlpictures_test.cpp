@@ -142,6 +142,26 @@ TEST_F(PicturesTest, AtlasPiecesNeedAnAtlas)
     view->SetGraphics(nullptr, false);
 }
 
+TEST_F(PicturesTest, APictureThatArrivesLaterIsDrawnAtItsPlace)
+{
+    Layout("text");
+    output->AddGraphic(std::make_unique<GraphicElement>(40, 100, 0, 0, "cache\\late.bmp", "late.bmp"));
+    // Not there yet: nothing is drawn and the element waits.
+    output->ImageArrived("late.bmp");
+    EXPECT_FALSE(display_test::Touched(*view->GetBackBuffer(), Rect(40, 100, 60, 110), kGrey));
+
+    display_test::WriteSolidBmp(folder.File("late.bmp"), 20, 10, Color(0, 200, 0));
+    output->ImageArrived("late.bmp");
+    GraphicElement* const element = output->FindGraphic("cache\\late.bmp");
+    ASSERT_NE(element, nullptr);
+    EXPECT_TRUE(element->arrived);
+    EXPECT_EQ(element->width, 20);
+    EXPECT_EQ(element->height, 10);
+    EXPECT_EQ(display_test::CountColour(*view->GetBackBuffer(), Rect(40, 100, 60, 110), Color(0, 200, 0)),
+              200);
+    output->ImageArrived("unknown.bmp");
+}
+
 // ---------------------------------------------------------------- HR
 
 TEST_F(PicturesTest, RulesAreSizedAndPlacedByTheirAttributes)
