@@ -177,7 +177,8 @@ TEST_F(HTMLViewTest, AddressesJoinTheBaseDirectoryOnlyWhenRelative)
         bool loads;
     };
     const std::vector<Case> cases = {
-        {"sub/child.htm", true, Page("sub/child.htm"), true},
+        {"sub\\child.htm", true, kPages + "/sub\\child.htm", true},
+        {"sub/child.htm", false, Page("sub/child.htm"), true},
         // The base is now sub/: a relative link from the child looks there.
         {"index.htm", true, Page("sub/index.htm"), false},
         {"C:\\a\\b.htm", true, "C:\\a\\b.htm", false},
@@ -376,6 +377,20 @@ TEST_F(HTMLViewTest, LinksThatLeadNowhereSayWhy)
     EXPECT_EQ(opened, std::vector<std::string>{"http://www.example.com"});
     EXPECT_EQ(PagePath(), "links.htm");
     EXPECT_EQ(view->GetHistory().EntryCount(), 1);
+}
+
+TEST_F(HTMLViewTest, LinkCursorShowsOverLinksOnly)
+{
+    ASSERT_TRUE(Load("index.htm"));
+    const HTMLLink* link = nullptr;
+    for (const auto& each : view->GetOutput()->GetLinks())
+        if (each->width > 0)
+            link = each.get();
+    ASSERT_NE(link, nullptr);
+    view->EvMouseMove(0, platform::Point(link->x + 1, link->y + 1));
+    EXPECT_FALSE(view->GetCursor().IsStandard(platform::Cursor::Standard::Arrow));
+    view->EvMouseMove(0, platform::Point(kWidth - 40, kHeight - 10));
+    EXPECT_TRUE(view->GetCursor().IsStandard(platform::Cursor::Standard::Arrow));
 }
 
 // ---------------------------------------------------------------- reports
