@@ -420,6 +420,12 @@ void BackgammonGame::PlayTurns(bool startOfTurn)
             return;
         if (retired || host.QuitPending() || !host.IsCurrent(*this) || serial != gameSerial)
             break;
+        // A timer tick served by the pump may have run the next mover's clock out.
+        if (HasTimeLoser()) {
+            --loopDepth;
+            CheckLostOnTime();
+            return;
+        }
         if (IsGameOver() || humanMustAct || paused)
             break;
     }
