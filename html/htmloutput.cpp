@@ -170,6 +170,7 @@ void HTMLOutput::BeginLayout(bool resetScroll)
     pendingGraphic = nullptr;
     pendingNumber.reset();
     lineItems.clear();
+    drawnHeight = 0;
     bold = italic = underline = underlineSpaces = heading = hidden = inTitle = preformatted = false;
     if (input)
         input->SetPreformatted(false);
@@ -327,8 +328,14 @@ void HTMLOutput::NewLine()
     lineItems.clear();
     lineLinks.clear();
 
-    if (view)
-        view->PaintWorkBackground();
+    // Only the rows this line drew need their background again.
+    if (view && view->GetWorkBitmap()) {
+        platform::Bitmap* const work = view->GetWorkBitmap();
+        const int rows = std::min(std::max(drawnHeight, lineHeight), work->Height());
+        if (rows > 0)
+            view->DrawBackground(view->workOriginX, view->workOriginY, work->Width(), rows);
+    }
+    drawnHeight = 0;
     x = left;
     // However long a page, the pen stays far inside the integers.
     y = std::min(y + lineHeight, kLowestLine);
@@ -453,8 +460,10 @@ void HTMLOutput::ImageArrived(const char* name)
 
 void HTMLOutput::DrawWord(const char* word, int px)
 {
-    if (view)
+    if (view) {
         view->WriteText(word, px, y);
+        drawnHeight = std::max(drawnHeight, view->TextHeight());
+    }
     Record(HTMLPlaced::Word, word, px, y, view ? view->TextWidth(word) : 0, lineHeight, true);
 }
 

@@ -180,6 +180,8 @@ private:
     std::string fontsFace;
     int fontsSize = 0;
     int areaLeft = 0;
+    // Rows of the work bitmap drawn on the current line, beyond lineHeight.
+    int drawnHeight = 0;
     std::optional<PendingNumber> pendingNumber;
     std::vector<HTMLPlaced>* recorder = nullptr;
     std::vector<HTMLPlaced> lineItems;
