@@ -135,6 +135,7 @@ private:
     friend class Character;
 
     bool HasTimeLoser() const;
+    bool ForfeitIfStuck();
     bool CheckLostOnTime();
     void MarkCrawfordAtStart();
     void RecordPoints();

@@ -367,6 +367,8 @@ void BackgammonGame::StartGame()
     --loopDepth;
     if (CheckLostOnTime())
         return;
+    if (humanMustAct && ForfeitIfStuck())
+        return;
     if (!humanMustAct) {
         SwitchPlayer();
         PlayTurns(true);
@@ -503,8 +505,24 @@ void BackgammonGame::ResumeAfterLoad(Character* toMove)
     const bool rolled = board->GetDice().MovesLeft() > 0;
     if (playerToMove->IsHuman()) {
         humanMustAct = true;
+        ForfeitIfStuck();
         return;
     }
     humanMustAct = false;
     PlayTurns(!rolled);
+}
+
+bool BackgammonGame::ForfeitIfStuck()
+{
+    // A human given a roll that it cannot play (the opening roll, a loaded position)
+    // would wait for a click that can never complete: the roll is forfeited.
+    if (!playerToMove || !playerToMove->IsHuman() || board->GetDice().MovesLeft() == 0 ||
+        playerToMove->HasLegalMove())
+        return false;
+    playerToMove->ForfeitRemainingMoves(true);
+    humanMustAct = false;
+    SwitchPlayer();
+    if (!paused)
+        PlayTurns(true);
+    return true;
 }

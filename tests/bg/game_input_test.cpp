@@ -221,6 +221,22 @@ TEST_F(GameInputTest, RollWithNoPlayIsForfeitedAndTheTurnPasses)
     EXPECT_EQ(game->Player1()->GetDiceUnused(), 2);
 }
 
+TEST_F(GameInputTest, LoadedRollThatCannotBePlayedIsForfeitedAtOnce)
+{
+    MoverView view;
+    view.points[0] = 2;
+    for (int p = 1; p <= 6; ++p)
+        view.points[p] = -2;
+    view.points[8] = -3;
+    Start(false, view, 0, 0);
+    SetView(*board, view, 0);
+    board->GetDice().SetDice(4, 4);
+    game->ResumeAfterLoad(game->Player1());
+    EXPECT_TRUE(host.SawStatus("Sorry Bashful, you can't move!"));
+    EXPECT_EQ(game->PlayerToMove(), game->Player2());
+    EXPECT_TRUE(game->HumanMustAct());
+}
+
 TEST_F(GameInputTest, RestOfTheRollThatCannotBePlayedIsForfeited)
 {
     MoverView view;
