@@ -726,7 +726,7 @@ void HTMLOutput::Tag(HTMLToken& token)
         break;
     case kX: {
         const int value = token.GetIntAttribute(nullptr, 100);
-        if (value >= 0 && left + value < right)
+        if (value >= 0 && value < right - left)
             x = left + value;
         break;
     }

@@ -259,7 +259,7 @@ TEST_F(HTMLOutputTest, TitleHiddenTextAndPageHeight)
     EXPECT_EQ(output->GetY(), kTop + 16);
     EXPECT_FALSE(output->PastBottom());
 
-    Layout("no title<X 2000>x");
+    Layout("no title<X 2000>x<X 2147483647>y");
     EXPECT_EQ(output->GetTitle(), nullptr);
     EXPECT_EQ(Find("x")->x, kLeft + WidthOf("no", "Times", 16) + WidthOf(" ", "Times", 16) * 2 +
                                 WidthOf("title", "Times", 16));
