@@ -4,6 +4,10 @@
 #include <exception>
 #include <new>
 
+#include "app/appframe.h"
+#include "app/boardview.h"
+#include "app/game.h"
+#include "bg/backgammongame.h"
 #include "common/fellawaydialog.h"
 #include "common/filehelpers.h"
 #include "common/fscroller.h"
@@ -62,11 +66,17 @@ std::string Quoted(const std::string& text)
 
 } // namespace
 
-HTMLView::HTMLView(platform::Window* parent, HTMLViewHost* viewHost, GraphicsLoader* viewAtlas,
-                   const char* newsHome, const char* helpHome)
-    : FlexiViewPort(parent, viewAtlas, "HTMLView", true), host(viewHost),
-      helpHomePage(helpHome ? helpHome : ""), newsHomePage(newsHome ? newsHome : ""),
-      history(kHistoryEntries, 100)
+HTMLView::HTMLView(Game* parent, GraphicsLoader* viewAtlas, const char* newsHome, const char* helpHome)
+    : HTMLView(parent, nullptr, viewAtlas, newsHome, helpHome)
+{
+    ownHost = std::make_unique<GameViewHost>(parent);
+    host = ownHost.get();
+}
+
+HTMLView::HTMLView(Game* parent, HTMLViewHost* viewHost, GraphicsLoader* viewAtlas, const char* newsHome,
+                   const char* helpHome)
+    : View(parent, viewAtlas, "HTMLView", true), host(viewHost), helpHomePage(helpHome ? helpHome : ""),
+      newsHomePage(newsHome ? newsHome : ""), history(kHistoryEntries, 100)
 {
     SetBackgroundColour(platform::Color(192, 192, 192));
     clearColour = platform::Color(192, 192, 192);
@@ -270,9 +280,9 @@ const char* HTMLView::HomePage() const
     return nullptr;
 }
 
-std::string HTMLView::UpdateDescription()
+int HTMLView::UpdateDescription()
 {
-    std::string description = "Browsing ";
+    description = "Browsing ";
     const char* name = output ? output->GetTitle() : nullptr;
     if (!name && input)
         name = input->GetPath();
@@ -280,7 +290,7 @@ std::string HTMLView::UpdateDescription()
         description += Quoted(name);
     if (host)
         host->SetStatusText(description.c_str());
-    return description;
+    return 0;
 }
 
 // ---------------------------------------------------------------- layout and paint
@@ -317,8 +327,7 @@ void HTMLView::LayOut()
         if (fits || pass == 1 || !doubleBuffered)
             break;
     }
-    UpdateDescription();
-    busy = false;
+    UpdateStatus();
     laidOut = true;
 }
 
@@ -482,7 +491,7 @@ bool HTMLView::EvCommand(int id, int notifyCode, platform::Window* control)
         Navigate(NavigateReload);
         return true;
     default:
-        return FlexiViewPort::EvCommand(id, notifyCode, control);
+        return View::EvCommand(id, notifyCode, control);
     }
 }
 
@@ -492,7 +501,7 @@ bool HTMLView::EvCommandEnable(platform::CommandEnabler& ce)
         ce.Enable(input != nullptr);
         return true;
     }
-    return FlexiViewPort::EvCommandEnable(ce);
+    return View::EvCommandEnable(ce);
 }
 
 bool HTMLView::HasCommand(int id) const
@@ -508,7 +517,7 @@ bool HTMLView::HasCommand(int id) const
     case CmRefresh:
         return true;
     default:
-        return FlexiViewPort::HasCommand(id);
+        return View::HasCommand(id);
     }
 }
 
@@ -534,4 +543,78 @@ LinkHost::CommandResult HTMLView::ExecuteCommand(const char* command, const char
 void HTMLView::ShowHtmlError(const char* text)
 {
     ::ShowMessageBox(this, kErrorCaption, text, atlas, kErrorPicture);
+}
+
+// ---------------------------------------------------------------- the root window's services
+
+std::optional<std::string> GameViewHost::ProgramDirectory() const
+{
+    if (game) {
+        if (const AppFrame* frame = game->GetFrame(); frame && frame->GetProgramPath()[0])
+            return std::string(frame->GetProgramPath());
+    }
+    return platform::ProgramDirectory();
+}
+
+std::string GameViewHost::TempDirectory() const
+{
+    return game ? game->GetRepository().GetTempFolder() : std::string();
+}
+
+std::string GameViewHost::PlayerName() const
+{
+    return game ? game->GetPlayerName() : "";
+}
+
+bool GameViewHost::IsGameUnderway() const
+{
+    const BoardView* boardView = game ? game->GetBoardView() : nullptr;
+    return boardView && boardView->CanShow() && boardView->GetCurrentGame() &&
+           boardView->GetCurrentGame()->IsPlaying();
+}
+
+std::string GameViewHost::CurrentChallengeName() const
+{
+    return "";
+}
+
+std::string GameViewHost::ChallengeBlockHtml()
+{
+    return "";
+}
+
+LinkHost::CommandResult GameViewHost::ExecuteCommand(const char* command, const char* argument)
+{
+    if (!game)
+        return LinkHost::CommandResult::Failed;
+    if (game->ExecuteCommand(command, argument))
+        return LinkHost::CommandResult::Done;
+    // An unknown word has had its warning; a file that could not be loaded has not.
+    const std::string word = command ? command : "";
+    const bool isLoad = word.size() == 4 && (word[0] | 0x20) == 'l' && (word[1] | 0x20) == 'o' &&
+                        (word[2] | 0x20) == 'a' && (word[3] | 0x20) == 'd';
+    return isLoad ? LinkHost::CommandResult::Failed : LinkHost::CommandResult::FailedReported;
+}
+
+void GameViewHost::Play()
+{
+    if (!game)
+        return;
+    const BoardView* boardView = game->GetBoardView();
+    if (boardView && boardView->CanShow())
+        game->SwitchView(BoardViewType);
+    else
+        game->CmNewMatch();
+}
+
+void GameViewHost::CmAbout()
+{
+    if (game)
+        game->CmAbout();
+}
+
+void GameViewHost::SetStatusText(const char* text)
+{
+    if (game)
+        game->SetStatusText(text);
 }

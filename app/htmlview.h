@@ -4,11 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "common/flexivp.h"
+#include "app/view.h"
 #include "common/record.h"
 #include "html/generatedpages.h"
 #include "html/linkhost.h"
 
+class Game;
 class GraphicsLoader;
 class HTMLInput;
 class HTMLOutput;
@@ -28,9 +29,30 @@ public:
     virtual void SetStatusText(const char* text) = 0;
 };
 
+// The root window's services as the browser view needs them.
+class GameViewHost : public HTMLViewHost
+{
+public:
+    explicit GameViewHost(Game* game) : game(game) {}
+
+    std::optional<std::string> ProgramDirectory() const override;
+    std::string TempDirectory() const override;
+    std::string PlayerName() const override;
+    bool IsGameUnderway() const override;
+    std::string CurrentChallengeName() const override;
+    std::string ChallengeBlockHtml() override;
+    LinkHost::CommandResult ExecuteCommand(const char* command, const char* argument) override;
+    void Play() override;
+    void CmAbout() override;
+    void SetStatusText(const char* text) override;
+
+private:
+    Game* game; // not owned
+};
+
 // The program's built-in browser: loads a page file or a generated report, lays it out
 // into the back buffer, follows links and keeps the history of pages shown.
-class HTMLView : public FlexiViewPort, public LinkHost
+class HTMLView : public View, public LinkHost
 {
 public:
     // Navigate's codes.
@@ -59,8 +81,10 @@ public:
     static constexpr int kMaxPageHeight = 16384;
     static constexpr int kHistoryEntries = 50;
 
-    // host: the root window's services (not owned). The home pages are copied.
-    HTMLView(platform::Window* parent, HTMLViewHost* host, GraphicsLoader* atlas, const char* newsHomePage,
+    // A view of the root window, which also provides its services. The home pages are copied.
+    HTMLView(Game* parent, GraphicsLoader* atlas, const char* newsHomePage, const char* helpHomePage);
+    // The services from elsewhere (not owned); parent may be null.
+    HTMLView(Game* parent, HTMLViewHost* host, GraphicsLoader* atlas, const char* newsHomePage,
              const char* helpHomePage);
     ~HTMLView() override;
 
@@ -71,16 +95,16 @@ public:
     // Installs a page text: a new input for it, laid out at the next paint.
     bool SetPage(const char* text, const char* path, const char* imageDirectory);
     void Reload();
+    using View::Navigate;
     void Navigate(int what);
     void ShowNews();
     void ShowHelp();
     const char* HomePage() const;
 
-    // The view slots the root window calls.
-    std::string UpdateDescription();
-    void Refresh() {}
-    int GetMenuId() const { return kMenuId; }
-    bool CanShow() const { return true; }
+    // "Browsing" and the page's title or path, also shown in the status bar.
+    int UpdateDescription() override;
+    void Refresh() override {}
+    int GetMenuId() const override { return kMenuId; }
 
     // Command 703: the page text saved under a name the user chooses.
     void CmSaveHtmlAs();
@@ -112,7 +136,6 @@ public:
     int GetMode() const { return mode; }
 
     HTMLViewHost* host; // not owned
-    bool busy = false;
 
 private:
     // The address with its base: the base directory for a relative one, the program
@@ -128,6 +151,7 @@ private:
     void DropPage(const char* why);
     void SetLinkCursor(bool overLink);
 
+    std::unique_ptr<GameViewHost> ownHost;
     std::string pageText;
     std::optional<std::string> baseDirectory;
     std::string helpHomePage;
