@@ -306,7 +306,10 @@ const char* NoticeboardEntry::EntryText() const
 
 bool NoticeboardEntry::ParseText(const char* text)
 {
-    FString reader = FString::FromText(text ? text : "");
+    // An empty text would read as the buffer's "<null>" marker: nothing to read.
+    if (text == nullptr || text[0] == '\0')
+        return false;
+    FString reader = FString::FromText(text);
     const auto word = [&reader]() -> std::string {
         const char* next = reader.NextWord(' ');
         return next ? std::string(next) : std::string();

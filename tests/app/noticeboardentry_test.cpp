@@ -266,7 +266,10 @@ TEST(NoticeboardText, ShortAndEmptyTextsDoNotBreakTheEntry)
         EXPECT_NE(entry.EntryText(), nullptr) << text;
     }
     NoticeboardEntry entry;
+    entry.AddPlayer("Cy");
     EXPECT_FALSE(entry.ParseText(nullptr));
+    EXPECT_FALSE(entry.ParseText(""));
+    EXPECT_STREQ(entry.NthPlayer(0), "Cy"); // nothing read, nothing lost
 }
 
 TEST(NoticeboardSave, EachEntryIsAValueNamedByItsIdentifier)
