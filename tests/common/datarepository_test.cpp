@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -453,6 +455,20 @@ TEST_F(WritableFolders, AReadOnlyFolderFallsBackToTheUsersDataFolderMadeWhenMiss
     const std::string chosen = WritableFolderFor(program);
     EXPECT_EQ(chosen, (root / "deep" / "xdg" / "varnley").string());
     EXPECT_TRUE(std::filesystem::is_directory(chosen));
+}
+
+// The real check, on a folder without write permission (root may write anywhere).
+TEST_F(WritableFolders, AFolderWithoutWritePermissionIsNotWritable)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into any folder";
+    const std::filesystem::path program = root / "program";
+    std::filesystem::permissions(program,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    ::setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+    EXPECT_FALSE(IsWritableFolder(program.string()));
+    EXPECT_EQ(WritableFolderFor(program.string()), (root / "xdg" / "varnley").string());
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
 }
 
 } // namespace
