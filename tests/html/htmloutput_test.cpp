@@ -296,6 +296,48 @@ TEST_F(HTMLOutputTest, AnotherPassStartsAfresh)
     EXPECT_FALSE(plain->underline);
 }
 
+TEST_F(HTMLOutputTest, DamagedPagesLayOutWithoutHarm)
+{
+    std::vector<std::string> pages = {
+        "<",
+        "&",
+        "<<<>>>",
+        "&#99999999999;",
+        "<A HREF=",
+        "<IMG SRC=\"",
+        "<BOARD POINTS=\"",
+        "</A></A></P></H1></FONT></PRE></CENTER></TITLE>",
+        "<LI><LI></OL><OL></UL><LI>",
+        std::string(5000, '&'),
+        std::string(3000, '<'),
+        "<FONT SIZE=" + std::string(700, '9') + ">x",
+        "<HR WIDTH=-2147483648 SIZE=2147483647>",
+        std::string("a\0b", 3),
+        "\x01\x02\x1f<\x7f>\xff&\xa0;",
+    };
+    // Pseudo-random markup from a fixed seed.
+    const char alphabet[] = "<>&;#/=\" aAbBpPiIlLhHrR1234567890%- \n\t";
+    uint32_t seed = 12345;
+    for (int n = 0; n < 40; ++n) {
+        std::string page;
+        for (int i = 0; i < 400; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            page += alphabet[(seed >> 16) % (sizeof alphabet - 1)];
+        }
+        pages.push_back(page);
+    }
+    for (const std::string& page : pages) {
+        Layout(page);
+        EXPECT_GE(output->GetY(), kTop);
+        EXPECT_GE(output->left, kLeft);
+        EXPECT_GE(output->size, HTMLOutput::kSmallestSize);
+        for (const auto& link : output->GetLinks()) {
+            EXPECT_GE(link->width, 0);
+            EXPECT_GE(link->height, 0);
+        }
+    }
+}
+
 TEST(ParseColour, NamesAndHexValues)
 {
     EXPECT_TRUE(ParseColour("#FF8000").SameRgb(Color(255, 128, 0)));
