@@ -5,6 +5,7 @@
 
 namespace {
 
+// clang-format off
 constexpr uint8_t kImage0[] = {
     137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82,
     0, 0, 0, 32, 0, 0, 0, 32, 8, 6, 0, 0, 0, 115, 122, 122,
@@ -623,6 +624,7 @@ constexpr std::array<EmbeddedImage, 12> kImages = {{
     {"toolbar_111_index.png", kImage10},
     {"toolbar_113_newmatch.png", kImage11},
 }};
+// clang-format on
 
 } // namespace
 

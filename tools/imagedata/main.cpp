@@ -24,7 +24,7 @@ int main(int argc, char** argv)
 
     std::string out;
     out += "// Written by tools/imagedata from resources/images/; do not edit.\n";
-    out += "#include \"resources/images_data.h\"\n\n#include <array>\n\nnamespace {\n\n";
+    out += "#include \"resources/images_data.h\"\n\n#include <array>\n\nnamespace {\n\n// clang-format off\n";
     for (size_t i = 0; i < files.size(); ++i) {
         std::ifstream in(files[i], std::ios::binary);
         const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     out += "constexpr std::array<EmbeddedImage, " + std::to_string(files.size()) + "> kImages = {{\n";
     for (size_t i = 0; i < files.size(); ++i)
         out += "    {\"" + files[i].filename().string() + "\", kImage" + std::to_string(i) + "},\n";
-    out += "}};\n\n} // namespace\n\n";
+    out += "}};\n// clang-format on\n\n} // namespace\n\n";
     out += "std::span<const EmbeddedImage> EmbeddedImages()\n{\n    return kImages;\n}\n\n";
     out += "std::span<const uint8_t> FindEmbeddedImage(std::string_view fileNamePrefix)\n{\n";
     out += "    for (const EmbeddedImage& image : kImages)\n";
