@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/shell_support.h"
 #include "common/display_support.h"
 #include "html/htmlinput.h"
 #include "html/htmllink.h"
@@ -64,6 +65,9 @@ public:
     explicit TestHTMLView(HTMLViewHost* viewHost)
         : HTMLView(nullptr, viewHost, nullptr, "index.htm", "index.htm")
     {}
+
+    // With the root window's own services.
+    TestHTMLView(Game* game, const char* home) : HTMLView(game, game->GetGraphics(), home, home) {}
 
     void ShowHtmlError(const char* text) override { errors.emplace_back(text); }
 
@@ -545,6 +549,41 @@ TEST_F(HTMLViewTest, HelpAndNewsModesLoadTheirHomeOnlyWhenTheModeChanges)
     ASSERT_NE(other.GetInput(), nullptr);
     EXPECT_STREQ(other.GetInput()->GetPath(), "index.htm");
     EXPECT_STREQ(other.HomePage(), "index.htm");
+}
+
+// ---------------------------------------------------------------- with the program around it
+
+class HTMLViewInProgramTest : public ShellTest
+{
+};
+
+TEST_F(HTMLViewInProgramTest, RootWindowServesReportsCommandsAndTheHelpFolder)
+{
+    Start();
+    ASSERT_NE(game(), nullptr);
+    std::filesystem::create_directories(folder / "help");
+    std::ofstream(folder / "help" / "index.htm", std::ios::binary) << "<title>Help</title>Help text";
+    // Started from elsewhere: the help still comes from the program's folder.
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+
+    TestHTMLView view(game(), "help\\index.htm");
+    view.Navigate(HTMLView::NavigateHome);
+    ASSERT_NE(view.GetInput(), nullptr);
+    EXPECT_EQ(view.GetPageText(), "<title>Help</title>Help text");
+    EXPECT_TRUE(view.errors.empty());
+
+    ASSERT_TRUE(view.LoadPage("?welcome", false, true, false, true));
+    const std::string report = game()->GetRepository().GetTempFolder() + "/temp.htm";
+    EXPECT_TRUE(std::filesystem::exists(report));
+    EXPECT_STREQ(view.GetInput()->GetPath(), report.c_str());
+    EXPECT_NE(view.GetPageText().find("Welcome back to Varnley Backgammon, Bashful"), std::string::npos);
+
+    // An unknown word warns by itself; a file of no known kind is left to the view.
+    boxes.clear();
+    EXPECT_EQ(view.ExecuteCommand("nosuch", "12"), LinkHost::CommandResult::FailedReported);
+    EXPECT_TRUE(SawBox("Couldn't execute command \"nosuch 12\""));
+    EXPECT_EQ(view.ExecuteCommand("LOAD", "notes.txt"), LinkHost::CommandResult::Failed);
+    EXPECT_EQ(view.ExecuteCommand("html", nullptr), LinkHost::CommandResult::Done);
 }
 
 } // namespace
