@@ -261,6 +261,9 @@ void Character::ForfeitRemainingMoves(bool withMessage)
     }
     diceUnused += left;
     ClearDice(*board);
+    // The steps played before the forfeit make the whole play of the turn.
+    if (game && game->CurrentMove())
+        game->FinishMove();
     StopClock();
 }
 

@@ -249,6 +249,11 @@ TEST_F(GameInputTest, RestOfTheRollThatCannotBePlayedIsForfeited)
     Release(1);
     EXPECT_TRUE(host.SawStatus("Sorry Bashful, you can't complete your move!"));
     EXPECT_EQ(game->Player1()->GetDiceUnused(), 1);
+    // The step played is the turn's whole play; the next turn starts a play of its own.
+    const BgGame* record = game->GetGameRecord();
+    EXPECT_EQ(record->CurrentMove(), nullptr);
+    ASSERT_NE(record->LastMove(), nullptr);
+    EXPECT_EQ(record->LastMove()->StepCount(), 1);
     EXPECT_EQ(game->PlayerToMove(), game->Player2());
 }
 
