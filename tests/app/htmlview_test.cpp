@@ -509,6 +509,20 @@ TEST_F(HTMLViewTest, ResizeLaysThePageOutAgainFromTheTop)
     EXPECT_EQ(view->scrollY, 0);
 }
 
+TEST_F(HTMLViewTest, TallPageIsCutAtTheLargestCanvas)
+{
+    std::string text = "<title>Tall</title>";
+    for (int line = 0; line < 1500; ++line)
+        text += "Line " + std::to_string(line) + "<br>\n";
+    const std::string tall = temp->File("tall.htm");
+    std::ofstream(tall, std::ios::binary) << text;
+    ASSERT_TRUE(Load(tall));
+    ASSERT_GT(view->GetOutput()->GetY(), HTMLView::kMaxPageHeight);
+    EXPECT_TRUE(view->IsLaidOut());
+    EXPECT_EQ(view->canvasHeight, HTMLView::kMaxPageHeight);
+    EXPECT_TRUE(view->errors.empty());
+}
+
 TEST_F(HTMLViewTest, PageTooLargeToDrawIsDroppedWithAMessage)
 {
     ASSERT_TRUE(Load("index.htm"));
