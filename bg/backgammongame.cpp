@@ -8,6 +8,7 @@
 #include "bg/character.h"
 #include "bg/gamehost.h"
 #include "bg/rules.h"
+#include "common/remotedebugger.h"
 
 const char* StandardMessageText(int32_t id)
 {
@@ -176,6 +177,7 @@ void BackgammonGame::ShowPipCounts()
 
 void BackgammonGame::Resize()
 {
+    TraceStatement(__FILE__, __LINE__, "BackgammonGame::Resize()\n");
     const int32_t width = host.ClientWidth();
     const int32_t height = host.ClientHeight();
     const int32_t y = height - 24;

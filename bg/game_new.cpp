@@ -12,6 +12,7 @@
 #include "bg/gamehost.h"
 #include "bg/rules.h"
 #include "common/random.h"
+#include "common/remotedebugger.h"
 #include "common/syshelpers.h"
 
 namespace {
@@ -219,6 +220,9 @@ void BackgammonGame::CreateBoard()
 
 void BackgammonGame::ApplyRules(const BackgammonRules* value, bool keepTimer)
 {
+    TraceStatement(
+        __FILE__, __LINE__,
+        (std::string("ApplyRules(") + (value ? value->GetRulesString() : "<void>") + ")\n").c_str());
     if (!value || !board)
         return;
     if (value != rules.get())
@@ -238,6 +242,7 @@ void BackgammonGame::ApplyRules(const BackgammonRules* value, bool keepTimer)
         player2->SetDragPicture(host.CounterPicture(*board, 1));
     }
     ::EnableSound(rules->soundEffects);
+    TraceStatement(__FILE__, __LINE__, "Setting board dominoes state\n");
     board->SetDominoMode(rules->dominoes);
     Resize();
     host.Repaint();

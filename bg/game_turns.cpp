@@ -7,6 +7,7 @@
 #include "bg/enginemanager.h"
 #include "bg/gamehost.h"
 #include "bg/rules.h"
+#include "common/remotedebugger.h"
 #include "common/syshelpers.h"
 
 namespace {
@@ -49,6 +50,8 @@ bool Character::TakeTurn(bool startOfTurn)
                 Wait(10);
             if (game)
                 game->AddPosition(*board, (name + " can't move.").c_str(), true);
+            TraceStatement(__FILE__, __LINE__, "player blocked!\n");
+            TraceStatement(__FILE__, __LINE__, "Board added\n");
             return false;
         };
         if (blocked && (!CanDouble() || !rules || rules->noRollWhenBlocked))
@@ -271,6 +274,7 @@ void Character::AddMoveToGame()
 {
     if (!game || !board)
         return;
+    TraceStatement(__FILE__, __LINE__, (name + "::AddMoveToGame()\n").c_str());
     game->AddPosition(*board, nullptr, false);
 }
 
