@@ -471,3 +471,20 @@ TEST(BackgammonChallengeManager, DamagedSettingsTextIsRefusedWhole)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BackgammonChallenge, SumsReadFromTheSettingsStopAtTheLimitInsteadOfWrapping)
+{
+    RecordingHost host;
+    BackgammonChallengeManager manager(&host);
+    ASSERT_TRUE(manager.LoadText("Advanced Beginner*0*0*0*0*0 Hypergammon*0*0*0*0*0 Novice*1*0*0*0*0 "
+                                 "Intermediate*0*0*0*0*0 Advanced*3*2147483647*0*0*3"));
+    EXPECT_TRUE(manager.MatchFinished(3, 0, nullptr, nullptr));
+    EXPECT_EQ(manager.PointsWon(), 2147483647);
+    EXPECT_EQ(manager.Points(), 2147483647);
+    EXPECT_EQ(host.messages.back(), "Well played. You won that challenge match!\nAfter 4 of 64 matches you "
+                                    "have scored 2147483647 points.");
+}
+
+} // namespace
