@@ -25,8 +25,6 @@ AppFrame::AppFrame(App* app, const char* title, Game* client, const std::string&
     windowX = (screen.cx - windowWidth) / 2;
     windowY = (screen.cy - windowHeight) / 2;
     maximized = 0;
-    const int32_t defaultX = windowX;
-    const int32_t defaultY = windowY;
 
     settings = ReadSettings(game ? game->GetIniFileName() : "bg.ini");
     // The program folder is where this run finds itself, whatever the file said.
@@ -40,12 +38,11 @@ AppFrame::AppFrame(App* app, const char* title, Game* client, const std::string&
         windowHeight = screen.cy;
         windowY = 0;
     }
-    // A window that would open off every screen is placed where the default puts it.
+    // A window that would open off the screen is centred on it.
     if (windowX + windowWidth <= 0 || windowY + windowHeight <= 0 || windowX >= screen.cx ||
         windowY >= screen.cy) {
-        windowX = defaultX;
-        windowY = defaultY;
-        placeByWindowManager = true;
+        windowX = (screen.cx - windowWidth) / 2;
+        windowY = (screen.cy - windowHeight) / 2;
     }
     SetPlacement(GetStartPlacement());
     if (maximized && application)

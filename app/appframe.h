@@ -68,7 +68,6 @@ private:
     int32_t windowWidth = 640;
     int32_t windowHeight = 480;
     int32_t maximized = 0;
-    bool placeByWindowManager = false;
     std::unique_ptr<INI> settings;
     platform::Gadget* startSeparator = nullptr; // in the bar until taken
 };

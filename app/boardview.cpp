@@ -74,8 +74,6 @@ void BoardView::ForgetGame()
     labels.clear();
     currentGame = nullptr;
     board = nullptr;
-    localPlayer = nullptr;
-    player1 = nullptr;
 }
 
 platform::Window* BoardView::DialogParent()
@@ -138,8 +136,6 @@ void BoardView::StartMatch(bool startPlaying)
     BackgammonGame* newGame = made.get();
     game->GetRepository().SetCurrentGame(std::move(made));
     currentGame = newGame;
-    localPlayer = newGame->Player1();
-    player1 = newGame->Player1();
     newGame->NewGame(startPlaying);
     // A match started from the new game's own end may have replaced it meanwhile.
     if (currentGame == newGame)
@@ -215,8 +211,9 @@ void BoardView::EditorOff()
     editorMode = false;
     if (game && game->GetFrame())
         game->GetFrame()->AssignMenu(kBoardMenuId);
-    if (currentGame && currentGame->GetMatch() && localPlayer)
-        currentGame->GetMatch()->MarkCheated(localPlayer->GetName());
+    Character* local = currentGame ? currentGame->LocalPlayer() : nullptr;
+    if (currentGame && currentGame->GetMatch() && local)
+        currentGame->GetMatch()->MarkCheated(local->GetName());
 }
 
 // ---- painting and input ----------------------------------------------------------------
@@ -377,6 +374,8 @@ bool BoardView::EvCommandEnable(platform::CommandEnabler& ce)
     BackgammonGame* g = currentGame;
     Character* toMove = g ? g->PlayerToMove() : nullptr;
     const bool mayAct = toMove && toMove->MayAct();
+    // The controller makes its players anew for every match: never kept here.
+    Character* localPlayer = g ? g->LocalPlayer() : nullptr;
     switch (ce.GetId()) {
     case kRequestNewMatchCommand:
         ce.Enable(localPlayer && localPlayer->IsLocal() && localPlayer->MayAct());

@@ -135,8 +135,6 @@ private:
     void EditorOn();
     void EditorOff();
 
-    Character* localPlayer = nullptr;
-    Character* player1 = nullptr;
     Board* board = nullptr;
     BackgammonGame* currentGame = nullptr; // not owned: the store owns it
     std::string rulesText;

@@ -481,7 +481,8 @@ void Game::PaintWelcome(platform::DC& dc)
         return;
     Trace("PaintWelcome()1");
     // Until the page view exists the welcome page is the board in its start position.
-    SwitchView(HtmlView);
+    if (GetView(HtmlView))
+        SwitchView(HtmlView);
     if (welcomeDrawer)
         welcomeDrawer->Paint(dc);
     Trace("PaintWelcome().");

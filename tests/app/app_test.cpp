@@ -1,0 +1,185 @@
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/shell_support.h"
+#include "common/fellawaydialog.h"
+#include "platform/frame.h"
+#include "platform/profile.h"
+
+namespace {
+
+using AppTest = ShellTest;
+
+TEST_F(AppTest, WithoutSettingsTheFrameIsCentredAndTheFileGetsAllFifteenKeys)
+{
+    Start(false);
+    const platform::WindowPlacement placement = frame()->GetStartPlacement();
+    EXPECT_EQ(placement.x, 192);
+    EXPECT_EQ(placement.y, 144);
+    EXPECT_EQ(placement.width, 640);
+    EXPECT_EQ(placement.height, 480);
+    EXPECT_FALSE(placement.maximized);
+    frame()->Create();
+    Stop();
+    const std::string path = (folder / "bg.ini").string();
+    const char* keys[][2] = {
+        {"Paths", "Data"},
+        {"Paths", "Program"},
+        {"Window", "X"},
+        {"Window", "Y"},
+        {"Window", "Width"},
+        {"Window", "Height"},
+        {"Window", "Maximized"},
+        {"Online", "BrowserHelpHomePage"},
+        {"Online", "BrowserNewsHomePage"},
+        {"Rules", "Style"},
+        {"General", "PlayerName"},
+        {"General", "Matches"},
+        {"Stats", "Player1"},
+        {"Stats", "Player2"},
+        {"Challenge", "Description"},
+    };
+    for (const auto& key : keys)
+        EXPECT_NE(platform::GetProfileString(key[0], key[1], "<missing>", path), "<missing>")
+            << key[0] << "/" << key[1];
+    EXPECT_EQ(platform::GetProfileString("General", "PlayerName", "", path), "Bashful");
+    EXPECT_EQ(platform::GetProfileString("Online", "BrowserHelpHomePage", "", path), "help\\index.htm");
+}
+
+TEST_F(AppTest, PlacementFromScreenAndSettings)
+{
+    struct Case
+    {
+        const char* name;
+        platform::Size screen;
+        const char* ini;
+        int x, y, width, height;
+    };
+    const Case cases[] = {
+        {"small screen", {640, 480}, "", 2, 2, 636, 476},
+        {"too wide", {1024, 768}, "[Window]\nX=100\nY=50\nWidth=5000\nHeight=300\n", 0, 50, 1024, 300},
+        {"negative height", {1024, 768}, "[Window]\nX=10\nY=20\nWidth=500\nHeight=-1\n", 10, 0, 500, 768},
+        {"kept", {1024, 768}, "[Window]\nX=30\nY=40\nWidth=700\nHeight=500\n", 30, 40, 700, 500},
+        // A window saved on a screen that is gone opens centred on this one.
+        {"off screen", {1024, 768}, "[Window]\nX=3000\nY=40\nWidth=700\nHeight=500\n", 162, 134, 700, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteIni(c.ini);
+        platform::SetScreenSizeForTest(c.screen);
+        Start(false);
+        const platform::WindowPlacement placement = frame()->GetStartPlacement();
+        EXPECT_EQ(placement.x, c.x);
+        EXPECT_EQ(placement.y, c.y);
+        EXPECT_EQ(placement.width, c.width);
+        EXPECT_EQ(placement.height, c.height);
+        app.reset();
+        std::filesystem::remove(folder / "bg.ini");
+    }
+}
+
+TEST_F(AppTest, ProgramPathIsThisRunsFolderAndIsWrittenBack)
+{
+    WriteIni("[Paths]\nProgram=/somewhere/else\n");
+    Start(false);
+    EXPECT_EQ(std::string(frame()->GetProgramPath()), folder.string());
+    frame()->Create();
+    Stop();
+    EXPECT_EQ(platform::GetProfileString("Paths", "Program", "", (folder / "bg.ini").string()),
+              folder.string());
+}
+
+TEST_F(AppTest, MaximizedSettingShowsTheFrameMaximized)
+{
+    WriteIni("[Window]\nMaximized=1\n");
+    Start(false);
+    EXPECT_EQ(app->GetShowCommand(), platform::sw::ShowMaximized);
+}
+
+TEST_F(AppTest, ClosingAsksAndNoKeepsTheProgramRunning)
+{
+    Start();
+    {
+        dialogtest::Script script(*game(), {[](platform::Dialog& dialog) {
+            EXPECT_EQ(dialog.GetCaption(), "Exit Varnley Backgammon!");
+            dialog.CmCancel();
+        }});
+        frame()->EvClose();
+    }
+    EXPECT_TRUE(frame()->IsCreated());
+    EXPECT_FALSE(std::filesystem::exists(folder / "bg.ini"));
+    {
+        dialogtest::Script script(*game(), {[](platform::Dialog& dialog) { dialog.CmOk(); }});
+        frame()->EvClose();
+    }
+    EXPECT_FALSE(frame()->IsCreated());
+    EXPECT_TRUE(std::filesystem::exists(folder / "bg.ini"));
+    EXPECT_TRUE(game()->IsPaused());
+}
+
+TEST_F(AppTest, WindowPlacementIsRestoredAtTheNextStart)
+{
+    Start();
+    frame()->MoveWindow(50, 60, 700, 520);
+    Pump();
+    const platform::WindowPlacement moved = frame()->GetPlacement();
+    Stop();
+    Game::ResetColdStartForTest();
+    Start(false);
+    const platform::WindowPlacement restored = frame()->GetStartPlacement();
+    EXPECT_EQ(restored.x, moved.x);
+    EXPECT_EQ(restored.y, moved.y);
+    EXPECT_EQ(restored.width, moved.width);
+    EXPECT_EQ(restored.height, moved.height);
+}
+
+TEST_F(AppTest, MissingAtlasClosesWithoutAskingAfterItsMessages)
+{
+    Start(true, false);
+    EXPECT_TRUE(SawBox("Invalid main bitmap!"));
+    EXPECT_TRUE(SawBox("Error|Problem starting program!\nThis program will now close."));
+    EXPECT_TRUE(frame()->GetCloseWithoutAsking());
+    // The posted close runs without a question and nothing was made to paint.
+    Pump();
+    EXPECT_FALSE(frame()->IsCreated());
+    EXPECT_EQ(game()->GetBoardView(), nullptr);
+    EXPECT_EQ(game()->GetMainAtlas(), nullptr);
+    EXPECT_EQ(Game::GetColdStartState(), Game::ColdStartState::Failed);
+    // A repaint after the failure starts nothing again.
+    EXPECT_FALSE(game()->ColdStart());
+}
+
+TEST_F(AppTest, IndicatorHoldsTheWidestPipCounts)
+{
+    Start();
+    platform::StatusBar& bar = frame()->GetStatusBar();
+    bar.SetIndicatorText("R:375 W:375");
+    EXPECT_EQ(bar.GetIndicatorText(), "R:375 W:375");
+    // Three characters of the old design were about 20 pixels.
+    EXPECT_GT(bar.GetIndicatorWidth(), 50);
+}
+
+TEST_F(AppTest, StatusTextIsKeptAndShownAgain)
+{
+    Start();
+    frame()->SetStatusText("Match saved.");
+    frame()->ShowStatusText("a passing text");
+    frame()->SetStatusText(nullptr);
+    EXPECT_EQ(frame()->GetStatusBar().GetText(), "Match saved.");
+}
+
+TEST(AppOutOfMemoryTest, EndsWithAFailureStatus)
+{
+    EXPECT_EXIT(
+        {
+            platform::SetMessageBoxHook(
+                [](const platform::MessageBoxRequest&) { return platform::MessageAnswer::Ok; });
+            App::OutOfMemory();
+        },
+        testing::ExitedWithCode(EXIT_FAILURE), "");
+}
+
+} // namespace

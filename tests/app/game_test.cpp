@@ -1,0 +1,286 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/boardview.h"
+#include "app/shell_support.h"
+#include "bg/backgammongame.h"
+#include "bg/rules.h"
+#include "common/graphics.h"
+#include "platform/frame.h"
+#include "platform/profile.h"
+
+namespace {
+
+using GameTest = ShellTest;
+
+std::vector<int> Ids(std::initializer_list<int> ids)
+{
+    return ids;
+}
+
+// Player 1 human, player 2 the computer; a fixed seed.
+std::string HumanAgainstComputer()
+{
+    BackgammonRules rules;
+    rules.soundEffects = false;
+    rules.animation = false;
+    rules.SetPlayer1Name("Bashful");
+    rules.SetPlayer2Name("Automaton");
+    rules.points = 3;
+    rules.manualSeed = true;
+    rules.seed = 5;
+    return rules.GetRulesString();
+}
+
+TEST(GameStringsTest, SubstitutionsOfThePercentSign)
+{
+    struct Case
+    {
+        const char* format;
+        const char* text;
+        bool all;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"% wins this game!", "Grumpy", false, "Grumpy wins this game!"},
+        {"% and %", "A", false, "A and %"},
+        {"% and %", "A", true, "A and A"},
+        // A name holding '%' is put in once per '%', never rescanned.
+        {"% doubles, % takes", "50%", true, "50% doubles, 50% takes"},
+        {"no sign", "x", true, "no sign"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GameBase::Substitute(c.format, c.text, c.all), c.expected) << c.format;
+}
+
+TEST_F(GameTest, StringTableTextsAndTheirBuffers)
+{
+    Start(false);
+    EXPECT_STREQ(game()->GetStringWith(1011, "Grumpy"), "Grumpy wins this game!");
+    EXPECT_STREQ(game()->GetString(999999), "");
+    // A text stays valid while two more are asked for.
+    const char* first = game()->GetString(1000);
+    game()->GetString(1001);
+    game()->GetString(1011);
+    EXPECT_STREQ(first, "Varnley Backgammon");
+    const std::string longName(400, 'n');
+    EXPECT_EQ(std::string(game()->GetStringWith(1011, longName.c_str())).size(), GameBase::kStringLimit);
+}
+
+TEST_F(GameTest, StatusStringWithReplacesEverySignAndIsCut)
+{
+    Start();
+    game()->SetStatusStringWith(1011, "50%");
+    EXPECT_EQ(frame()->GetStatusBar().GetText(), "50% wins this game!");
+    const std::string longName(200, 'n');
+    game()->SetStatusStringWith(1011, longName.c_str());
+    EXPECT_EQ(frame()->GetStatusBar().GetText().size(), GameBase::kStatusLimit);
+}
+
+TEST_F(GameTest, ColdStartMakesFoldersAtlasesAndTheWelcome)
+{
+    Start();
+    EXPECT_EQ(Game::GetColdStartState(), Game::ColdStartState::Succeeded);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "SavedGames"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "Temp"));
+    ASSERT_NE(game()->GetMainAtlas(), nullptr);
+    EXPECT_EQ(game()->GetMainAtlas()->ChunkCount(), 79 + 1);
+    ASSERT_NE(game()->GetHalfSizeAtlas(), nullptr);
+    EXPECT_EQ(game()->GetHalfSizeAtlas()->ChunkCount(), 50);
+    EXPECT_EQ(game()->GetMainAtlas()->GetRect("Counter1"), platform::Rect(390, 0, 443, 51));
+    EXPECT_EQ(app->GetGraphics(), game()->GetMainAtlas());
+    EXPECT_EQ(frame()->GetStatusBar().GetText(), "Welcome to Varnley Backgammon!");
+    EXPECT_EQ(std::filesystem::current_path(), folder);
+    // The welcome set of buttons; the frame's own separator made way for it.
+    EXPECT_EQ(game()->ToolBarCommands(), Ids({200, 112, 111}));
+    EXPECT_EQ(frame()->GetMenu().GetId(), 10);
+}
+
+TEST_F(GameTest, ASecondPaintDoesNotStartAgainButShowsTheWelcome)
+{
+    Start();
+    GraphicsLoader* atlas = game()->GetMainAtlas();
+    frame()->SetStatusText("something else");
+    frame()->SetIndicatorText("R:1 W:2");
+    game()->Invalidate(true);
+    game()->UpdateWindow();
+    Pump();
+    EXPECT_EQ(game()->GetMainAtlas(), atlas);
+    EXPECT_EQ(frame()->GetStatusBar().GetText(), "Welcome to Varnley Backgammon!");
+    EXPECT_EQ(frame()->GetStatusBar().GetIndicatorText(), "");
+    EXPECT_EQ(game()->ToolBarCommands(), Ids({200, 112, 111}));
+}
+
+TEST_F(GameTest, ViewNamesIgnoreCase)
+{
+    struct Case
+    {
+        const char* name;
+        int type;
+    };
+    const Case cases[] = {{"welcome", 0}, {"NoticeBoard", 1}, {"HTML", 2},   {"board", 3}, {"club", 4},
+                          {"player", 5},  {"Help", 6},        {"boards", 7}, {"", 7},      {nullptr, 7}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Game::ViewTypeFromName(c.name), c.type) << (c.name ? c.name : "(null)");
+}
+
+TEST_F(GameTest, TheBoardViewShowsOnlyOnceAMatchHasStarted)
+{
+    Start();
+    game()->SwitchView(BoardViewType);
+    EXPECT_EQ(game()->GetCurrentViewType(), WelcomeView);
+    EXPECT_EQ(frame()->GetClientWindow(), game());
+
+    game()->NewMatch(HumanAgainstComputer().c_str());
+    Pump();
+    EXPECT_EQ(game()->GetCurrentViewType(), BoardViewType);
+    EXPECT_EQ(frame()->GetClientWindow(), game()->GetBoardView());
+    EXPECT_EQ(frame()->GetMenu().GetId(), 10);
+    // Exactly the board's set: the welcome buttons are gone, Help and a separator stay.
+    EXPECT_EQ(game()->ToolBarCommands(), Ids({111}));
+    EXPECT_EQ(frame()->GetToolBar().GetGadgetCount(), 2);
+    EXPECT_EQ(frame()->GetCaption(), "Varnley Backgammon");
+    EXPECT_EQ(frame()->GetStatusBar().GetIndicatorText(), "R:167 W:167");
+}
+
+TEST_F(GameTest, CommandsTravelFromTheViewToTheRootWindowToTheFrame)
+{
+    Start();
+    // The root window is the client: it has New Match, Load and Exit; the board's own
+    // commands have no handler and are greyed.
+    EXPECT_TRUE(frame()->IsCommandEnabled(200));
+    EXPECT_TRUE(frame()->IsCommandEnabled(112));
+    EXPECT_TRUE(frame()->IsCommandEnabled(105));
+    EXPECT_FALSE(frame()->IsCommandEnabled(106));
+    EXPECT_FALSE(frame()->IsCommandEnabled(502));
+
+    game()->NewMatch(HumanAgainstComputer().c_str());
+    Pump();
+    ASSERT_EQ(game()->GetCurrentViewType(), BoardViewType);
+    // Now the board view answers first; the root window still has Load and Exit.
+    EXPECT_TRUE(frame()->IsCommandEnabled(502));
+    EXPECT_TRUE(frame()->IsCommandEnabled(205));
+    EXPECT_FALSE(frame()->IsCommandEnabled(206));
+    EXPECT_TRUE(frame()->IsCommandEnabled(112));
+    EXPECT_TRUE(frame()->IsCommandEnabled(105));
+}
+
+TEST_F(GameTest, TheEditorKeepsItsMenu)
+{
+    Start();
+    game()->NewMatch(HumanAgainstComputer().c_str());
+    Pump();
+    BoardView* view = game()->GetBoardView();
+    ASSERT_TRUE(frame()->ChooseMenuItem(205));
+    EXPECT_TRUE(view->IsEditorMode());
+    EXPECT_EQ(frame()->GetMenu().GetId(), 90);
+    // A view that is shown again brings the editor's menu, not the board's.
+    EXPECT_EQ(view->GetMenuId(), 90);
+    EXPECT_TRUE(frame()->IsCommandEnabled(206));
+    ASSERT_TRUE(frame()->ChooseMenuItem(206));
+    EXPECT_FALSE(view->IsEditorMode());
+    EXPECT_EQ(frame()->GetMenu().GetId(), 10);
+}
+
+TEST_F(GameTest, HyperlinkCommands)
+{
+    Start();
+    EXPECT_TRUE(game()->ExecuteCommand("noticeboard", nullptr));
+    EXPECT_TRUE(game()->ExecuteCommand("WELCOME", nullptr));
+    EXPECT_TRUE(game()->ExecuteCommand("club", nullptr));
+    // Names without a view only change the type; the root window stays the client.
+    EXPECT_EQ(game()->GetCurrentViewType(), ClubView);
+    EXPECT_EQ(frame()->GetClientWindow(), game());
+    EXPECT_TRUE(boxes.empty());
+
+    EXPECT_FALSE(game()->ExecuteCommand("fly", "12"));
+    EXPECT_TRUE(SawBox("Warning|Couldn't execute command \"fly 12\""));
+    EXPECT_FALSE(game()->ExecuteCommand("fly", nullptr));
+    EXPECT_TRUE(SawBox("Warning|Couldn't execute command \"fly\""));
+
+    // "newmatch" in capitals and without rules opens the new-match dialog.
+    bool opened = false;
+    {
+        dialogtest::Script script(*game(), {[&](platform::Dialog& dialog) {
+            opened = true;
+            dialog.CmCancel();
+        }});
+        EXPECT_TRUE(game()->ExecuteCommand("NEWMATCH", nullptr));
+    }
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(GameTest, LoadFileByExtension)
+{
+    Start();
+    struct Case
+    {
+        const char* path;
+        bool result;
+    };
+    const Case cases[] = {
+        {nullptr, true}, {"abc", true}, {"a.b", true}, {"Temp/noextension", true}, {"notes.txt", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(game()->LoadFile(c.path), c.result) << (c.path ? c.path : "(null)");
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(GameTest, ALinkDoesNotReplaceARunningMatchWithoutAsking)
+{
+    Start();
+    game()->NewMatch(HumanAgainstComputer().c_str());
+    Pump();
+    BackgammonGame* running = game()->GetCurrentGame();
+    ASSERT_NE(running, nullptr);
+    {
+        dialogtest::Script script(*game(), {[](platform::Dialog& dialog) { dialog.CmCancel(); }});
+        EXPECT_TRUE(game()->ExecuteCommand("newmatch", HumanAgainstComputer().c_str()));
+    }
+    EXPECT_EQ(game()->GetCurrentGame(), running);
+    {
+        dialogtest::Script script(*game(), {[](platform::Dialog& dialog) { dialog.CmOk(); }});
+        EXPECT_TRUE(game()->ExecuteCommand("newmatch", HumanAgainstComputer().c_str()));
+    }
+    EXPECT_NE(game()->GetCurrentGame(), running);
+    ASSERT_NE(game()->GetCurrentGame(), nullptr);
+}
+
+TEST_F(GameTest, AboutShowsTheVersion)
+{
+    Start(false);
+    EXPECT_EQ(game()->AboutText().rfind("Varnley Backgammon v1.24\n", 0), 0u);
+}
+
+TEST_F(GameTest, ExitSavesTheMatchUnderWayAndTheSettings)
+{
+    Start();
+    game()->NewMatch(HumanAgainstComputer().c_str());
+    Pump();
+    ASSERT_NE(game()->GetCurrentGame(), nullptr);
+    ASSERT_TRUE(game()->GetCurrentGame()->IsPlaying());
+    game()->SetRulesStyle("PN");
+    {
+        dialogtest::Script script(*game(), {[](platform::Dialog& dialog) { dialog.CmOk(); }});
+        frame()->EvClose();
+    }
+    EXPECT_FALSE(frame()->IsCreated());
+    EXPECT_TRUE(std::filesystem::exists(folder / "Temp" / "CurrentGame.bgm"));
+    // The controller was retired while everything it draws on still existed.
+    EXPECT_EQ(game()->GetCurrentGame(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(folder / "SavedGames" / "LastMatch0.bgm"));
+    const std::string ini = (folder / "bg.ini").string();
+    EXPECT_EQ(platform::GetProfileString("Rules", "Style", "", ini), "PN");
+}
+
+TEST_F(GameTest, TimerRunsOnTheRootWindow)
+{
+    Start();
+    EXPECT_TRUE(game()->StartTimer(Game::kClockTimerId, 1000));
+    EXPECT_TRUE(game()->StopTimer(Game::kClockTimerId));
+}
+
+} // namespace

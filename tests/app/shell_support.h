@@ -1,0 +1,127 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "app/appframe.h"
+#include "app/game.h"
+#include "bg/dialogscript.h"
+#include "platform/application.h"
+#include "platform/messagebox.h"
+#include "platform/window.h"
+
+// A program folder of its own in the temporary directory, with the atlas bitmap in it
+// unless asked otherwise, and the whole program started over it as the executable
+// would start it, but headless and without running the loop.
+class ShellTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() /
+                 ("varnley_shell_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        platform::SetScreenSizeForTest(platform::Size(1024, 768));
+        platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& request) {
+            boxes.push_back(request.caption + "|" + request.text);
+            return platform::MessageAnswer::Ok;
+        });
+        Game::ResetColdStartForTest();
+    }
+
+    void TearDown() override
+    {
+        Stop();
+        platform::SetMessageBoxHook(nullptr);
+        platform::SetScreenSizeForTest(platform::Size(0, 0));
+        App::SetProgramDirectoryForTest("");
+        std::filesystem::current_path(std::filesystem::temp_directory_path());
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+        Game::ResetColdStartForTest();
+    }
+
+    void CopyAtlas()
+    {
+        std::filesystem::copy_file(std::filesystem::path(VARNLEY_SOURCE_DIR) / "data" / "bg16.png",
+                                   folder / "bg16.png", std::filesystem::copy_options::overwrite_existing);
+    }
+
+    void WriteIni(const std::string& text)
+    {
+        std::ofstream out(folder / "bg.ini", std::ios::binary);
+        out << text;
+    }
+
+    std::string ReadIni() const
+    {
+        std::ifstream in(folder / "bg.ini", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Builds the application and its frame; with show, the frame is shown and its
+    // first paint (the cold start) delivered.
+    void Start(bool show = true, bool withAtlas = true)
+    {
+        if (withAtlas && !std::filesystem::exists(folder / "bg16.png"))
+            CopyAtlas();
+        App::SetProgramDirectoryForTest(folder.string());
+        static char name[] = "varnley";
+        static char* argv[] = {name, nullptr};
+        argc = 1;
+        app = std::make_unique<App>(argc, argv);
+        app->InitMainWindow();
+        if (show) {
+            frame()->Create();
+            frame()->Show();
+            Pump();
+            game()->UpdateWindow();
+            Pump();
+        }
+    }
+
+    // The frame closes as its destruction would at the program's end.
+    void Stop()
+    {
+        if (!app)
+            return;
+        if (frame() && frame()->IsCreated())
+            frame()->Destroy();
+        app.reset();
+    }
+
+    static void Pump()
+    {
+        for (int i = 0; i < 5; ++i)
+            platform::Application::PumpWaitingMessages();
+    }
+
+    AppFrame* frame() const { return app ? app->GetFrame() : nullptr; }
+    Game* game() const { return app ? app->GetGame() : nullptr; }
+
+    bool SawBox(const std::string& text) const
+    {
+        for (const std::string& box : boxes)
+            if (box.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<App> app;
+    std::vector<std::string> boxes;
+    int argc = 1;
+    static inline int serial = 0;
+};
