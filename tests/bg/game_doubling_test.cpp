@@ -58,7 +58,9 @@ protected:
         SetView(*board, view, 0);
         board->GetDice().Blank(false);
         game->ResumeAfterLoad(player2ToMove ? game->Player2() : game->Player1());
-        ASSERT_TRUE(game->HumanMustAct());
+        if (expectHumanToAct) {
+            ASSERT_TRUE(game->HumanMustAct());
+        }
         cube = dynamic_cast<Cube*>(board->GetCube());
         ASSERT_NE(cube, nullptr);
     }
@@ -74,6 +76,7 @@ protected:
         return record->GetRecord(record->RecordCount() - 1);
     }
 
+    bool expectHumanToAct = true;
     VirtualClock clock;
     TestHost host{"doubling"};
     std::unique_ptr<BackgammonGame> game;
@@ -117,6 +120,31 @@ TEST_F(GameDoublingTest, ComputerPassesAndTheGameGoesToTheDoubler)
     EXPECT_FALSE(game->IsPaused());
     EXPECT_EQ(game->GetMatch()->GameCount(), 1);
     EXPECT_TRUE(game->IsPlaying());
+}
+
+// The computer, 10 percent ahead in a race (a 70 percent chance), doubles; the human passes.
+TEST_F(GameDoublingTest, ComputerDoublesAndTheHumanPasses)
+{
+    MoverView view;
+    view.points[14] = 10; // player 1: 100 pips, five off
+    view.points[5] = -15; // the computer: 90 pips
+    host.cubeAnswers.push_back(CubePass);
+    expectHumanToAct = false;
+    // The computer is to move without a roll: ResumeAfterLoad plays its turn at once.
+    Start(true, view, true);
+    ASSERT_EQ(host.offers.size(), 1u);
+    EXPECT_EQ(host.offers[0], "Robot offers you the cube at 2\nDo you accept?");
+    EXPECT_TRUE(game->IsGameOver());
+    EXPECT_EQ(game->Player2()->GetPoints(), 1);
+    EXPECT_EQ(game->Player1()->GetPoints(), 0);
+    const BgGame* finished = game->GetMatch()->GetGame(0);
+    ASSERT_NE(finished, nullptr);
+    const BgBoard* last = finished->GetRecord(finished->RecordCount() - 1);
+    EXPECT_EQ(last->Type(), CubePassed);
+    EXPECT_STREQ(last->GetPlayerName(), "Robot");
+    EXPECT_TRUE(game->IsPaused());
+    host.RunPosted();
+    EXPECT_FALSE(game->IsPaused());
 }
 
 TEST_F(GameDoublingTest, HumanBeaversTheCube)
