@@ -145,6 +145,7 @@ private:
     void NewGameNow(bool startPlaying);
     void MakePlayers();
     void RunNextGameLater();
+    void LeaveBusy(int32_t& depth);
 
     GameHost& host;
     std::unique_ptr<Board> board;
@@ -176,6 +177,9 @@ private:
     int32_t maxLoopDepth = 0;
     int32_t clickDepth = 0;
     int32_t gamesPlayed = 0;
+    // A new game asked for while busy, started when no longer busy.
+    bool pendingNewGame = false;
+    bool pendingStartPlaying = true;
     // Changes with every game set up, so that a loop notices that its game is gone.
     uint32_t gameSerial = 0;
     // Expires with the controller; closures posted to the loop hold a weak copy.

@@ -329,7 +329,7 @@ void BackgammonGame::MoveClick(int32_t x, int32_t y, bool down)
     clickInProgress = false;
     if (token.expired())
         return;
-    --clickDepth;
+    LeaveBusy(clickDepth);
     if (HasTimeLoser()) {
         CheckLostOnTime();
         return;
@@ -362,7 +362,8 @@ void BackgammonGame::MoveClick(int32_t x, int32_t y, bool down)
 
 void BackgammonGame::EditBoardClick(int32_t x, int32_t y, bool down)
 {
-    if (playerToMove && !retired)
+    // Nothing is edited under a turn that is being played.
+    if (playerToMove && !retired && !IsBusy())
         playerToMove->EditBoardClick(x, y, down);
 }
 

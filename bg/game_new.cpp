@@ -33,14 +33,27 @@ void BackgammonGame::NewGame(bool startPlaying)
         return;
     // A turn loop or a click is running below us: start once it has returned.
     if (IsBusy()) {
-        const std::weak_ptr<bool> token = alive;
-        host.Post([this, token, startPlaying]() {
-            if (!token.expired())
-                NewGame(startPlaying);
-        });
+        pendingNewGame = true;
+        pendingStartPlaying = startPlaying;
         return;
     }
     NewGameNow(startPlaying);
+}
+
+void BackgammonGame::LeaveBusy(int32_t& depth)
+{
+    --depth;
+    if (!pendingNewGame || IsBusy())
+        return;
+    // Posted, so that it runs from the event loop once the code below has returned;
+    // if that is busy again by then, it waits for the next time it is not.
+    pendingNewGame = false;
+    const std::weak_ptr<bool> token = alive;
+    const bool startPlaying = pendingStartPlaying;
+    host.Post([this, token, startPlaying]() {
+        if (!token.expired())
+            NewGame(startPlaying);
+    });
 }
 
 void BackgammonGame::RunNextGameLater()

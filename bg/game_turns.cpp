@@ -371,7 +371,7 @@ void BackgammonGame::StartGame()
     if (loopDepth > maxLoopDepth)
         maxLoopDepth = loopDepth;
     humanMustAct = starter->TakeTurn(false);
-    --loopDepth;
+    LeaveBusy(loopDepth);
     if (CheckLostOnTime())
         return;
     if (humanMustAct && ForfeitIfStuck())
@@ -409,12 +409,12 @@ void BackgammonGame::PlayTurns(bool startOfTurn)
         }
         humanMustAct = playerToMove->TakeTurn(startOfTurn);
         if (HasTimeLoser()) {
-            --loopDepth;
+            LeaveBusy(loopDepth);
             CheckLostOnTime();
             return;
         }
         if (IsGameOver()) {
-            --loopDepth;
+            LeaveBusy(loopDepth);
             EndGame(EndDecide, -1, nullptr);
             return;
         }
@@ -431,14 +431,14 @@ void BackgammonGame::PlayTurns(bool startOfTurn)
             break;
         // A timer tick served by the pump may have run the next mover's clock out.
         if (HasTimeLoser()) {
-            --loopDepth;
+            LeaveBusy(loopDepth);
             CheckLostOnTime();
             return;
         }
         if (IsGameOver() || humanMustAct || paused)
             break;
     }
-    --loopDepth;
+    LeaveBusy(loopDepth);
 }
 
 void BackgammonGame::SwitchPlayer()

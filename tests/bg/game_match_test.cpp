@@ -232,12 +232,15 @@ protected:
     std::unique_ptr<BackgammonGame> game;
 };
 
-TEST_F(GameLoopGuardTest, ClickAndNewGameDuringTheLoopNeitherPlayNorNest)
+TEST_F(GameLoopGuardTest, ClicksEditsAndNewGameDuringTheLoopNeitherPlayNorNest)
 {
     int pumps = 0;
     host.onPump = [&]() {
         ++pumps;
         game->MoveClick(TestHost::PointX(12), TestHost::kPointY, true);
+        game->EditBoardClick(TestHost::PointX(12), TestHost::kPointY, true);
+        EXPECT_FALSE(game->Player1()->IsLifting());
+        EXPECT_FALSE(game->Player2()->IsLifting());
         if (pumps == 3)
             game->NewGame(true);
     };
