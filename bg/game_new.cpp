@@ -167,8 +167,13 @@ void BackgammonGame::StartNewMatchOrGame(bool startPlaying)
     humanMustAct = false;
     gameOver = false;
     host.Repaint();
+    // Served as part of the set-up: what the pump delivers may not act on the game yet.
+    ++loopDepth;
     PumpMessages();
-    if (token.expired() || retired)
+    if (token.expired())
+        return;
+    LeaveBusy(loopDepth);
+    if (retired)
         return;
     if (!startPlaying)
         return;
