@@ -1,11 +1,13 @@
-// Draws the sprite atlas and the frame's pictures.
+// Draws the sprite atlas, the frame's pictures and the help pages' pictures.
 //
-//   atlasgen [--data DIR] [--images DIR] [--preview FILE]
+//   atlasgen [--data DIR] [--images DIR] [--help-images DIR] [--preview FILE]
 //
 // writes DIR/bg16.png and DIR/bg8.png (default data/), the tool-bar, icon and cursor
-// pictures into the images folder (default resources/images/), and with --preview a
-// picture of boards put together from the pieces. The output depends on nothing but
-// this program, so running it again gives the same files.
+// pictures into the images folder (default resources/images/), the help pages' banner,
+// maker's logo and missing-picture stand-in into the help folder (default the data
+// folder's help/), and with --preview a picture of boards put together from the
+// pieces. The output depends on nothing but this program, so running it again gives
+// the same files.
 
 #include <QDir>
 #include <QGuiApplication>
@@ -15,6 +17,7 @@
 #include <cstring>
 
 #include "resources/atlas_table.h"
+#include "tools/atlasgen/helppictures.h"
 #include "tools/atlasgen/icons.h"
 #include "tools/atlasgen/pieces.h"
 #include "tools/atlasgen/preview.h"
@@ -24,8 +27,13 @@ namespace {
 
 bool Save(const QImage& image, const QString& path)
 {
-    QImageWriter writer(path, "png");
-    writer.setQuality(0); // smallest file; PNG is lossless either way
+    const bool jpeg = path.endsWith(".jpg");
+    const bool bmp = path.endsWith(".bmp");
+    QImageWriter writer(path, jpeg ? "jpeg" : bmp ? "bmp" : "png");
+    if (jpeg)
+        writer.setQuality(92); // the pictures are small; keep the title's edges clean
+    else if (!bmp)
+        writer.setQuality(0); // smallest file; PNG is lossless either way
     if (!writer.write(image)) {
         std::fprintf(stderr, "atlasgen: cannot write %s: %s\n", qPrintable(path),
                      qPrintable(writer.errorString()));
@@ -67,6 +75,7 @@ int main(int argc, char** argv)
 
     QString dataDir = "data";
     QString imagesDir = "resources/images";
+    QString helpDir;
     QString preview;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
@@ -74,23 +83,31 @@ int main(int argc, char** argv)
             dataDir = argv[++i];
         else if (std::strcmp(argv[i], "--images") == 0 && hasValue)
             imagesDir = argv[++i];
+        else if (std::strcmp(argv[i], "--help-images") == 0 && hasValue)
+            helpDir = argv[++i];
         else if (std::strcmp(argv[i], "--preview") == 0 && hasValue)
             preview = argv[++i];
         else {
-            std::fprintf(stderr, "usage: atlasgen [--data DIR] [--images DIR] [--preview FILE]\n");
+            std::fprintf(stderr, "usage: atlasgen [--data DIR] [--images DIR] [--help-images DIR] "
+                                 "[--preview FILE]\n");
             return 2;
         }
     }
 
+    if (helpDir.isEmpty())
+        helpDir = dataDir + "/help";
+
     const QImage atlas = DrawAtlas();
     if (!EveryPieceIsDrawn(atlas))
         return 1;
-    bool ok = QDir().mkpath(dataDir) && QDir().mkpath(imagesDir);
+    bool ok = QDir().mkpath(dataDir) && QDir().mkpath(imagesDir) && QDir().mkpath(helpDir);
     // Stored with an opaque alpha channel: 32 bits a pixel.
     ok = ok && Save(atlas.convertToFormat(QImage::Format_ARGB32), dataDir + "/" + kAtlasFileName);
     ok = ok && Save(ReduceTo256Colours(atlas), dataDir + "/" + kAtlasPaletteFileName);
     for (const NamedImage& picture : DrawFramePictures())
         ok = ok && Save(picture.image, imagesDir + "/" + picture.fileName);
+    for (const NamedImage& picture : DrawHelpPictures())
+        ok = ok && Save(picture.image, helpDir + "/" + picture.fileName);
     if (ok && !preview.isEmpty())
         ok = Save(DrawPreview(atlas), preview);
     return ok ? 0 : 1;
