@@ -205,6 +205,32 @@ TEST_F(GameInputTest, BeforeTheRollOnlyTheDiceAndTheCubeAnswer)
     EXPECT_EQ(game->PlayerToMove(), game->Player1());
 }
 
+TEST_F(GameInputTest, DominoIsTakenFromTheOwnRowOnly)
+{
+    Start(false, StartView(), 0, 0);
+    Dominoes& dominoes = board->GetDominoes();
+    dominoes.rowX[0] = 1000;
+    dominoes.rowX[1] = 1100;
+    dominoes.dominoWidth = 40;
+    dominoes.dominoHeight = 20;
+    dominoes.gap = 2;
+    board->SetDominoMode(true);
+    board->SetDomino(0, 0, 8); // 3 and 2
+    board->SetDomino(1, 0, 5);
+    game->MoveClick(1101, 1, true);
+    EXPECT_EQ(host.LastStatus(), Message(1029));
+    game->MoveClick(1300, 300, true);
+    EXPECT_EQ(host.LastStatus(), Message(1025));
+    EXPECT_EQ(board->GetDice().MovesLeft(), 0);
+    game->MoveClick(1001, 1, true);
+    EXPECT_EQ(board->GetDomino(0, 0), -1);
+    EXPECT_EQ(board->Die1Value(), 3);
+    EXPECT_EQ(board->Die2Value(), 2);
+    EXPECT_EQ(board->GetDice().MovesLeft(), 2);
+    EXPECT_EQ(game->PlayerToMove(), game->Player1());
+    EXPECT_TRUE(game->HumanMustAct());
+}
+
 TEST_F(GameInputTest, RollWithNoPlayIsForfeitedAndTheTurnPasses)
 {
     MoverView view;
