@@ -73,6 +73,18 @@ FinishedMatch PlayComputerMatch(int32_t length, uint32_t seed)
         result.decided = match->IsDecided();
         result.winner = match->WinnerName() ? match->WinnerName() : "";
         EXPECT_EQ(match->GameCount(), game->GamesPlayed());
+        // The record's score is the players' score, and the games' values add up to it.
+        EXPECT_EQ(match->Player1Points(), game->Player1()->GetPoints());
+        EXPECT_EQ(match->Player2Points(), game->Player2()->GetPoints());
+        int32_t values = 0;
+        for (int g = 0; g < match->GameCount(); ++g) {
+            const BgGame* record = match->GetGame(g);
+            const BgBoard* last = record->GetRecord(record->RecordCount() - 1);
+            EXPECT_TRUE(last && last->IsEvent()) << "game " << g << " has no final event";
+            if (last)
+                values += last->GetValue();
+        }
+        EXPECT_EQ(values, game->Player1()->GetPoints() + game->Player2()->GetPoints());
     }
     result.points1 = game->Player1()->GetPoints();
     result.points2 = game->Player2()->GetPoints();
