@@ -1,11 +1,44 @@
 #include "app/appframe.h"
 
+#include <cstdlib>
+
 #include "app/app.h"
 #include "app/game.h"
 #include "app/view.h"
 #include "common/fellawaydialog.h"
+#include "platform/files.h"
 #include "platform/shell.h"
 #include "resources/strings.h"
+
+namespace {
+
+bool IsWritableFolder(const std::string& folder)
+{
+    const std::string probe = folder + "/.varnley-write-test";
+    if (!platform::WriteFileReplacing(probe, "x"))
+        return false;
+    platform::DeleteFile(probe);
+    return true;
+}
+
+} // namespace
+
+std::string AppFrame::SettingsFolder(const std::string& programPath)
+{
+    if (IsWritableFolder(programPath))
+        return programPath;
+    // An installed program folder belongs to the system: the user's data folder instead.
+    const char* home = std::getenv("HOME");
+    if (!home || !*home)
+        return programPath;
+    std::string folder = platform::ProgramFormOf(std::string(home));
+    for (const char* part : {"/.local", "/share", "/varnley"}) {
+        folder += part;
+        if (!platform::IsFolder(folder))
+            platform::MakeFolder(folder);
+    }
+    return platform::IsFolder(folder) ? folder : programPath;
+}
 
 AppFrame::AppFrame(App* app, const char* title, Game* client, const std::string& programPath)
     : Frame(title ? title : "", client), game(client), application(app)
@@ -92,7 +125,7 @@ std::unique_ptr<INI> AppFrame::ReadSettings(const char* fileName)
     if (game)
         for (IniBinding& binding : game->GetSettingsList())
             list.push_back(binding);
-    return std::make_unique<INI>(fileName, programDirectory.c_str(), std::move(list));
+    return std::make_unique<INI>(fileName, SettingsFolder(programDirectory).c_str(), std::move(list));
 }
 
 void AppFrame::WriteSettings()

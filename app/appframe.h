@@ -38,6 +38,8 @@ public:
     bool GetCloseWithoutAsking() const { return closeWithoutAsking; }
 
     std::unique_ptr<INI> ReadSettings(const char* fileName);
+    // The program folder when it can be written, else ~/.local/share/varnley.
+    static std::string SettingsFolder(const std::string& programPath);
     void WriteSettings();
     INI* GetSettings() const { return settings.get(); }
 
