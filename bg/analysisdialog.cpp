@@ -1,0 +1,60 @@
+#include "bg/analysisdialog.h"
+
+#include "bg/board.h"
+#include "bg/staticboard.h"
+#include "resources/dialogs_analysis.h"
+
+std::unique_ptr<Board> PreviewBoardCopy(Board& board)
+{
+    // A drawn copy would share the live board's painter; a logical one draws nothing.
+    auto copy = Board::FromBoard(board, BoardLogical);
+    copy->SetReverseOrientation(board.IsReverseOrientation());
+    copy->SetFlipped(board.IsFlipped());
+    copy->SetSidesSwapped(board.AreSidesSwapped());
+    copy->SetDominoMode(board.IsDominoMode());
+    if (board.IsDominoMode())
+        copy->SetDominoesString(board.GetDominoesString());
+    return copy;
+}
+
+BgCubeDialog::BgCubeDialog(platform::Window* parent, AnalysisSource* source, int32_t resourceId,
+                           DialogDescription* description, Board& board)
+    : FellawayDialog(parent, resourceId, description), source(source), copy(PreviewBoardCopy(board))
+{
+    preview = new StaticBoard(this, *copy, kPreviewId, loader);
+    if (!texts[0])
+        texts[0] = std::make_unique<platform::StaticText>(this, kFirstTextId, kTextLimit);
+}
+
+BgCubeDialog::~BgCubeDialog() = default;
+
+void BgCubeDialog::SetupWindow()
+{
+    FellawayDialog::SetupWindow();
+    Refresh();
+}
+
+void BgCubeDialog::Invalidate(bool erase)
+{
+    Refresh();
+    preview->Invalidate(erase);
+}
+
+void BgCubeDialog::Refresh()
+{
+    const std::string text = source ? source->AnalysisText(AnalysisCube, -1, nullptr) : std::string();
+    texts[0]->SetText(text);
+    preview->SetBoard(*copy);
+}
+
+void RunCubeAnalysisDialog(platform::Window* parent, AnalysisSource* source, GraphicsLoader* loader,
+                           Board& board)
+{
+    EnsureAnalysisDialogTemplate(kCubeAnalysisDialogId);
+    DialogDescription description;
+    description.resourceId = kCubeAnalysisDialogId;
+    description.loader = loader;
+    description.caption = "Cube Analysis";
+    BgCubeDialog dialog(parent, source, kCubeAnalysisDialogId, &description, board);
+    dialog.Execute();
+}
