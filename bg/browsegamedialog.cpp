@@ -33,6 +33,7 @@ BgBrowseDialog::BgBrowseDialog(platform::Window* parent, AnalysisSource* source,
         browsedIndex = 0;
         record->ShowRecord(*copy, 0);
         comment = std::make_unique<platform::EditControl>(this, kEditId);
+        playButton = std::make_unique<platform::PushButton>(this, kPlayFromHereId);
         // The record's own length: events and forfeits make the step count differ.
         SetPositionCount(record->RecordCount() - 1);
     } else {
@@ -60,8 +61,8 @@ void BgBrowseDialog::SetupWindow()
     Refresh();
     if (comment)
         ShowComment();
-    if (platform::Control* play = GetControl(kPlayFromHereId))
-        play->EnableWindow(CanPlayFromHere());
+    if (playButton)
+        playButton->EnableWindow(CanPlayFromHere());
 }
 
 void BgBrowseDialog::ShowComment()

@@ -68,6 +68,7 @@ private:
     std::unique_ptr<Board> copy;
     StaticBoard* preview = nullptr; // child window, deleted with the dialog
     std::unique_ptr<platform::EditControl> comment;
+    std::unique_ptr<platform::PushButton> playButton;
     int32_t browsedIndex = 0;
     int32_t positionCount = 0;
     int32_t bigStep = 1;

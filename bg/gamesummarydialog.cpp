@@ -9,6 +9,10 @@
 SummaryText ReadSummaryText(const std::string& text, int wordCount, int hexDigits)
 {
     SummaryText result;
+    if (text.empty()) {
+        result.words.resize(size_t(wordCount));
+        return result;
+    }
     FString reader;
     reader.Assign(text.c_str());
     for (int i = 0; i < wordCount; ++i) {
