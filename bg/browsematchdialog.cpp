@@ -62,8 +62,9 @@ void BrowseMatchDialog::Refresh()
     SummaryText summary = ReadSummaryText(text, 2, 4);
     texts[0]->SetText(text.empty() ? std::string("Analysis not available!") : summary.words[0]);
     texts[1]->SetText(summary.words[1]);
+    const int32_t entries = summary.EntryCount();
     values = std::move(summary.values);
-    chart->SetData(values.data(), StaticGraph::Lines, summary.EntryCount(), -1);
+    chart->SetData(values.data(), StaticGraph::Lines, entries, -1);
 
     caption = "Browsing " + std::to_string(match.MatchLength()) + " point match : Game " +
               std::to_string(browsedIndex + 1) + " of " + std::to_string(GamesShown());
