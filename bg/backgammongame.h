@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bg/board.h"
 #include "bg/rules.h"
@@ -10,7 +11,19 @@
 class BgGame;
 class BgMatch;
 class Character;
+class GameBrowser;
 class GameHost;
+
+// What BackgammonGame::GetText builds.
+enum AnalysisTextKind : int32_t
+{
+    MatchSummaryTextKind = 1,
+    GameSummaryTextKind = 2,
+    CubeAnalysisTextKind = 3,
+    PositionAfterMoveTextKind = 4,
+    PositionReportTextKind = 5,
+    GameAndMatchSummaryTextKind = 6,
+};
 
 // How a game ended, as EndGame is told.
 enum GameEndKind : int32_t
@@ -108,6 +121,57 @@ public:
     void RequestNewMatch();
     bool IsMatchFinished() const;
 
+    // Files. The Open commands ask for a path; the loads report their failure to the
+    // user and leave the game in memory as it was. The saves never leave a half-written
+    // file and report success only when the file was written; all return success.
+    bool OpenBoard();
+    bool LoadBoard(const char* path);
+    bool SaveBoard();
+    bool OpenGame();
+    bool LoadGame(const char* path);
+    bool SaveGame();
+    bool OpenMatch();
+    bool LoadMatch(const char* path);
+    // Without a path the save dialog asks for one.
+    bool SaveMatch(const char* path);
+    bool SaveMatchXml(const char* path);
+    // Two die values from the generator, again until they differ for a first roll;
+    // returns the second.
+    int AdvanceRandom(bool firstRoll);
+    // The small remote-command interface: "Dice" and "Replay".
+    const char* GetRemoteCommands();
+    bool ExecuteRemoteCommand(const char* word, const char* argument);
+
+    // The clipboard's text board; false when nothing was copied or set.
+    bool CopyBoard();
+    bool PasteBoard();
+    // Takes back the steps of the roll that the human has played so far.
+    bool UndoCurrentMove();
+    bool CanUndo() const;
+
+    // Analysis. GetText returns the controller's text buffer, valid until the next call.
+    const char* GetText(int32_t kind, int32_t n);
+    std::string GameSummaryText(bool withMatch) const;
+    std::string GameAndMatchSummaryText() const;
+    std::string CubeAnalysisText() const;
+    std::string PositionReportText(Board& position, BgGame* record, int32_t n) const;
+    std::string PositionAfterMoveText(int32_t n) const;
+    void ShowHint();
+    bool IsHintShown() const { return !hintLines.empty(); }
+    const std::string& HintText() const { return hintText; }
+    void TakeOffHint();
+    void ShowCubeAnalysis();
+    void ShowBoardAnalysis();
+    void BrowseGame();
+    void BrowseMatch();
+    void ShowGameSummary();
+    void ShowDiceStats();
+    // The game browser that is open, told of changes to the game; null when none.
+    void SetOpenBrowser(GameBrowser* browser) { openBrowser = browser; }
+    GameBrowser* GetOpenBrowser() const { return openBrowser; }
+    void RefreshBrowser();
+    void SetBrowserPositionCount(int32_t n);
+
     // State.
     GameHost& GetHost() const { return host; }
     Board* GetBoard() const { return board.get(); }
@@ -146,6 +210,26 @@ private:
     void MakePlayers();
     void RunNextGameLater();
     void LeaveBusy(int32_t& depth);
+    bool RefuseWhileBusy();
+    bool EnsureBoardForLoad();
+    void AdvanceRandomAfterLoad(const BgGame& record);
+    Character* PlayerNamed(const char* name) const;
+    bool ShowLastPosition(BgGame& record);
+    std::string ChooseFile(bool save, const char* filter, const char* extension, bool fromSavedGames);
+    void MoveSavedGamesFolderTo(const std::string& path);
+    void CannotSave(const std::string& path);
+    std::string MatchStandingText(bool withEquity, bool markDecided) const;
+    std::string PipCountTail() const;
+
+    // A hint line drawn on the board; drawing it again takes it off.
+    struct HintLine
+    {
+        int32_t side = 0;
+        int from = 0;
+        int fromLevel = 0;
+        int to = 0;
+        int toLevel = 0;
+    };
 
     GameHost& host;
     std::unique_ptr<Board> board;
@@ -182,6 +266,11 @@ private:
     bool pendingStartPlaying = true;
     // Changes with every game set up, so that a loop notices that its game is gone.
     uint32_t gameSerial = 0;
+    std::vector<HintLine> hintLines;
+    std::string hintText;
+    std::string textBuffer;
+    std::string remoteCommands;
+    GameBrowser* openBrowser = nullptr;
     // Expires with the controller; closures posted to the loop hold a weak copy.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -198,6 +198,7 @@ void Character::ResetPerGame()
     liftedPoint = nullptr;
     distanceTraversed = 0;
     distanceWasted = 0;
+    MarkTurnStart();
     diceUnused = 0;
     labelMarked = false;
     wonByResignation = false;

@@ -188,6 +188,18 @@ public:
     void CancelLift();
     void AnnotateStep(const Point* from, const Point* to);
     void CountDistance(int from, int to);
+    // The distance counts when the roll was recorded, put back when the steps played
+    // since are taken back.
+    void MarkTurnStart()
+    {
+        turnStartTraversed = distanceTraversed;
+        turnStartWasted = distanceWasted;
+    }
+    void RestoreTurnStart()
+    {
+        distanceTraversed = turnStartTraversed;
+        distanceWasted = turnStartWasted;
+    }
     static std::string PointName(const Point* point, PlayerId side);
 
     // What the engines ask of the player.
@@ -261,6 +273,8 @@ private:
     int32_t distanceTraversed = 0;
     int32_t distanceWasted = 0;
     int32_t diceUnused = 0;
+    int32_t turnStartTraversed = 0;
+    int32_t turnStartWasted = 0;
     int32_t refusalId = 0;
 
     int32_t labelX = 0;

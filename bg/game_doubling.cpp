@@ -285,14 +285,6 @@ bool BackgammonGame::DeleteCurrentGameFile()
     return std::filesystem::remove(path, error);
 }
 
-std::string BackgammonGame::MatchSummaryText() const
-{
-    std::string text;
-    for (const Character* player : {player1.get(), player2.get()})
-        text += std::string(player->GetName()) + ": " + std::to_string(player->GetPoints()) + "\n";
-    return text;
-}
-
 void BackgammonGame::ShowMatchSummary()
 {
     if (!localPlayer || !localPlayer->IsLocal() || !match)

@@ -322,6 +322,9 @@ void BackgammonGame::MoveClick(int32_t x, int32_t y, bool down)
         return;
     if (!humanMustAct || !playerToMove)
         return;
+    // The hint's lines come off before the click changes the position under them.
+    if (IsHintShown())
+        TakeOffHint();
     const std::weak_ptr<bool> token = alive;
     clickInProgress = true;
     ++clickDepth;

@@ -276,6 +276,7 @@ void Character::AddMoveToGame()
         return;
     TraceStatement(__FILE__, __LINE__, (name + "::AddMoveToGame()\n").c_str());
     game->AddPosition(*board, nullptr, false);
+    MarkTurnStart();
 }
 
 int32_t Character::CountUnusedDice()

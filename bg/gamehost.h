@@ -15,6 +15,26 @@ class Character;
 class DataRepository;
 class TRandomMersenne;
 
+// The game browser that is open, as the controller tells it of changes to the game.
+class GameBrowser
+{
+public:
+    virtual ~GameBrowser() = default;
+    virtual void Refresh() = 0;
+    virtual void SetPositionCount(int32_t count) = 0;
+};
+
+// The analysis dialogs the controller opens; their texts come from
+// BackgammonGame::GetText.
+enum class AnalysisDialog
+{
+    CubeAnalysis,  // the board, the match and both players
+    BoardAnalysis, // the board and both players
+    BrowseGame,    // the board and the current game record; registers itself as the open browser
+    BrowseMatch,   // the match
+    GameSummary,
+};
+
 // The string-table texts the game shows; '%' stands for a name. Empty for an id it
 // does not know.
 const char* StandardMessageText(int32_t id);
@@ -45,6 +65,8 @@ public:
     virtual void SetCurrentSeed(int32_t seed) = 0;
     virtual std::string SavedGamesFolder() = 0;
     virtual std::string TempFolder() = 0;
+    // Where the file dialogs of the game's files start next time.
+    virtual void SetSavedGamesFolder(const std::string& /*folder*/) {}
     virtual DataRepository* Repository() { return nullptr; }
     // Counts a match started (the root window's statistics).
     virtual void CountMatch() {}
@@ -102,6 +124,19 @@ public:
     // The style dialog; true when the rules were changed.
     virtual bool EditStyle(BackgammonRules& /*rules*/) { return false; }
     virtual void Warning(const char* text) = 0;
+    // Runs the dialog modally with that caption.
+    virtual void ShowAnalysisDialog(BackgammonGame& /*game*/, AnalysisDialog /*dialog*/,
+                                    const char* /*caption*/)
+    {}
+    // The dice analysis with the host's dice statistics; seed is the current game's.
+    virtual void ShowDiceStats(BackgammonGame& /*game*/, int32_t /*seed*/) {}
+
+    // The hint: a line between two checker slots (drawing it again takes it off), and
+    // the frame's hint field.
+    virtual void DrawHintLine(Board& /*board*/, PlayerId /*side*/, int /*fromPosition*/, int /*fromSlot*/,
+                              int /*toPosition*/, int /*toSlot*/)
+    {}
+    virtual void SetHintText(const char* text) { SetStatusText(text); }
 
     // The board view's new-match command: asks for the rules and starts a new
     // controller. Called when a match has ended; the host runs it from the event loop.

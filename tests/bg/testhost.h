@@ -70,7 +70,11 @@ public:
 
     TRandomMersenne** GeneratorHolder() override { return &holder; }
     void SetCurrentSeed(int32_t value) override { seed = value; }
-    std::string SavedGamesFolder() override { return (folder / "SavedGames").string(); }
+    std::string SavedGamesFolder() override
+    {
+        return savedGames.empty() ? (folder / "SavedGames").string() : savedGames;
+    }
+    void SetSavedGamesFolder(const std::string& value) override { savedGames = value; }
     std::string TempFolder() override { return (folder / "Temp").string(); }
 
     BoardPainter* AttachBoard(Board& board) override
@@ -140,6 +144,25 @@ public:
             onGameEnd(game);
     }
     void Warning(const char* text) override { warnings.push_back(text ? text : ""); }
+    void ShowAnalysisDialog(BackgammonGame& game, AnalysisDialog dialog, const char* caption) override
+    {
+        dialogs.push_back(std::string(caption ? caption : ""));
+        dialogKinds.push_back(dialog);
+        if (onDialog)
+            onDialog(game, dialog);
+    }
+    void ShowDiceStats(BackgammonGame&, int32_t seedShown) override { diceStatsSeeds.push_back(seedShown); }
+    // Hint lines as "side:from/level-to/level"; drawing one again takes it off.
+    void DrawHintLine(Board&, PlayerId side, int from, int fromSlot, int to, int toSlot) override
+    {
+        const std::string line = std::to_string(side) + ":" + std::to_string(from) + "/" +
+                                 std::to_string(fromSlot) + "-" + std::to_string(to) + "/" +
+                                 std::to_string(toSlot);
+        if (!hintLines.erase(line))
+            hintLines.insert(line);
+        ++hintDraws;
+    }
+    void SetHintText(const char* text) override { hintTexts.push_back(text ? text : ""); }
 
     void StartNextMatch(BackgammonGame& finished) override
     {
@@ -175,6 +198,14 @@ public:
     }
 
     std::filesystem::path folder;
+    std::string savedGames;
+    std::vector<std::string> dialogs;
+    std::vector<AnalysisDialog> dialogKinds;
+    std::function<void(BackgammonGame&, AnalysisDialog)> onDialog;
+    std::vector<int32_t> diceStatsSeeds;
+    std::set<std::string> hintLines;
+    int hintDraws = 0;
+    std::vector<std::string> hintTexts;
     std::unique_ptr<TRandomMersenne> generator;
     TRandomMersenne* holder = nullptr;
     int32_t seed = 0;
