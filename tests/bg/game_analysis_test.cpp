@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "bg/backgammongame.h"
+#include "bg/bggame.h"
+#include "bg/bgmatch.h"
+#include "bg/character.h"
+#include "board_support.h"
+#include "platform/clipboard.h"
+#include "testhost.h"
+
+namespace {
+
+// Player 1 (Bashful) 60 pips, player 2 (Dopey) 47 pips, no contact.
+MoverView RaceView()
+{
+    return ViewOf({{18, 3}, {19, 3}, {20, 3}, {21, 3}, {22, 3}, {5, -4}, {2, -4}, {1, -4}, {0, -3}});
+}
+
+MoverView MiddleView()
+{
+    return ViewOf({{0, 2}, {11, 5}, {16, 3}, {18, 5}, {5, -5}, {7, -3}, {12, -5}, {23, -2}});
+}
+
+// The readable part of a text, with the blank encoding undone.
+std::string Decoded(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out) {
+        if (c == '*')
+            c = ' ';
+        else if (c == static_cast<char>(0xA3))
+            c = '*';
+    }
+    return out;
+}
+
+class GameAnalysisTest : public ::testing::Test
+{
+protected:
+    void Start(const MoverView& view, int die1, int die2)
+    {
+        BackgammonRules rules = TestRules(false, false, 5, 3);
+        rules.manualDice = true;
+        game = std::make_unique<BackgammonGame>(host, 0);
+        game->SetRules(rules);
+        game->NewGame(false);
+        game->StartNewMatchOrGame(false);
+        board = game->GetBoard();
+        SetView(*board, view, 0);
+        if (die1 > 0)
+            board->GetDice().SetDice(die1, die2);
+        else
+            board->GetDice().Blank(false);
+        game->GetGameRecord()->AddPosition(*board, nullptr, false);
+        game->ResumeAfterLoad(game->Player1());
+    }
+    std::string Text(int kind, int n = 0)
+    {
+        const char* text = game->GetText(kind, n);
+        return text ? text : "<null>";
+    }
+
+    VirtualClock clock;
+    TestHost host{"analysis"};
+    std::unique_ptr<BackgammonGame> game;
+    Board* board = nullptr;
+};
+
+TEST_F(GameAnalysisTest, MatchSummaryReadsTheScore)
+{
+    const struct
+    {
+        int points1;
+        int points2;
+        const char* expected;
+    } cases[] = {
+        {3, 3, "Match summary:\n\nMatch just started\nAll square at 3 points each\nMatch equity: 50%"},
+        {0, 1, "Match summary:\n\nMatch just started\nDopey leads by 1 point to 0\nMatch equity: 57%"},
+        {4, 2, "Match summary:\n\nMatch just started\nBashful leads by 4 points to 2\nMatch equity: 68%"},
+        {5, 2,
+         "Match summary:\n\nMatch just started\nBashful wins the match by 5 points to 2\nWell played "
+         "Bashful!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        Start(RaceView(), 5, 2);
+        game->Player1()->SetPoints(c.points1);
+        game->Player2()->SetPoints(c.points2);
+        EXPECT_EQ(Text(MatchSummaryTextKind), c.expected);
+        // The summary decides the match once the leader has the length.
+        EXPECT_EQ(game->GetMatch()->IsDecided(), c.points1 >= 5);
+    }
+}
+
+TEST_F(GameAnalysisTest, UnknownKindAndMissingMatch)
+{
+    Start(RaceView(), 5, 2);
+    EXPECT_EQ(Text(7), "Unknown text request (7)");
+    BackgammonGame idle(host, 0);
+    idle.NewGame(false);
+    EXPECT_EQ(idle.GetText(MatchSummaryTextKind, 0), nullptr);
+    EXPECT_STREQ(idle.GetText(GameSummaryTextKind, 0), "Game summary not available.");
+}
+
+TEST_F(GameAnalysisTest, CubeAnalysisGuardsDistancesAtOrBelowZero)
+{
+    Start(RaceView(), 5, 2);
+    game->Player2()->SetPoints(4);
+    const std::string chance = std::to_string(game->Player2()->WinningChance());
+    // Dopey needs 1, so taking and winning wins the match: 100%, never more.
+    EXPECT_EQ(Text(CubeAnalysisTextKind), "Pip count: Bashful: 60, Dopey: 47\n"
+                                          "Dopey has a " +
+                                              chance +
+                                              "% probability of winning\n"
+                                              "\nDopey is 1 away, Bashful is 5 away.\n"
+                                              "Match equity: 80%\n"
+                                              "Options for Dopey\n"
+                                              "Pass: (1 away, 4 away):75%\n"
+                                              "Take and Win: (-1 away, 5 away):100%\n"
+                                              "Take and Lose: (1 away, 3 away):68%\n"
+                                              "Risk=7%, reward=25%, probability required=21%");
+}
+
+TEST_F(GameAnalysisTest, CubeAnalysisOfAWonGameNamesTheResult)
+{
+    Start(ViewOf({{10, -15}}), 5, 2);
+    EXPECT_EQ(Text(CubeAnalysisTextKind), "Bashful wins by a gammon.");
+}
+
+TEST_F(GameAnalysisTest, PositionReportsOfMoveZeroAndTheCurrentPosition)
+{
+    Start(RaceView(), 5, 2);
+    const std::string tail = std::string(" b ") + board->GetPointsString() + " " + board->GetDiceString() +
+                             " " + board->GetCubeString() + " " +
+                             (board->GetDominoesString() ? board->GetDominoesString() : "<void>");
+    const std::string afterMove = Text(PositionAfterMoveTextKind, 0);
+    const std::string current = Text(PositionReportTextKind);
+    for (const std::string& text : {afterMove, current}) {
+        ASSERT_GT(text.size(), tail.size());
+        EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+        EXPECT_EQ(text.find(' '), text.size() - tail.size()) << "the readable part holds no blank";
+    }
+    const std::string readable = Decoded(afterMove.substr(0, afterMove.size() - tail.size()));
+    EXPECT_EQ(readable.rfind("After no moves\nBashful (human): ", 0), 0u) << readable;
+    EXPECT_NE(readable.find(", 60 points"), std::string::npos);
+    EXPECT_NE(readable.find("Dopey (human): "), std::string::npos);
+    EXPECT_NE(readable.find(", 47 points"), std::string::npos);
+    EXPECT_NE(readable.find("Probability of winning: "), std::string::npos);
+    EXPECT_NE(readable.find("\n\nBashful to play 5,2"), std::string::npos) << readable;
+    // The current position is reported after the controller's turn count.
+    EXPECT_EQ(
+        Decoded(current).rfind(
+            "After " + (game->GetTurnCount() == 0 ? std::string("no") : std::to_string(game->GetTurnCount())),
+            0),
+        0u);
+}
+
+TEST_F(GameAnalysisTest, PositionReportShowsBarEntryAndShots)
+{
+    // Player 1 has two on the bar facing a four-point board; player 2 has a blot that
+    // player 1 can hit from the bar.
+    Start(ViewOf({{18, 13}, {0, -2}, {1, -2}, {2, -2}, {3, -2}, {10, -1}, {20, -4}}, 2), 5, 6);
+    const std::string readable = Decoded(Text(PositionReportTextKind));
+    EXPECT_NE(readable.find("probability of re-entering: 56%, of re-entering twice: 11%\n"),
+              std::string::npos)
+        << readable;
+    EXPECT_NE(readable.find(", 2 bourne off"), std::string::npos) << "player 2 has borne off two";
+}
+
+TEST_F(GameAnalysisTest, PositionReportOfAnEventNamesIt)
+{
+    Start(RaceView(), 5, 2);
+    game->GetGameRecord()->AddEvent(CubeDoubled, game->Player1(), 2);
+    const std::string text = Text(PositionAfterMoveTextKind, 1);
+    const std::string readable = Decoded(text.substr(0, text.rfind(" b ")));
+    EXPECT_EQ(readable.rfind("After 1 move\n" + game->GetGameRecord()->EventTextAt(1), 0), 0u) << readable;
+    EXPECT_EQ(readable.find("(human)"), std::string::npos);
+    // Without a position before it the tail says so.
+    BgGame onlyEvent(nullptr, 1);
+    onlyEvent.AddEvent(CubeDoubled, game->Player1(), 2);
+    const std::string report = game->PositionReportText(*board, &onlyEvent, 0);
+    EXPECT_EQ(report.substr(report.size() - 2), " e");
+}
+
+TEST_F(GameAnalysisTest, GameSummaryCarriesThePipCountsOfEveryPosition)
+{
+    Start(RaceView(), 5, 2);
+    game->GetGameRecord()->AddEvent(CubeDoubled, game->Player1(), 2);
+    SetView(*board, MiddleView(), 0);
+    board->GetDice().SetDice(3, 1);
+    game->GetGameRecord()->AddPosition(*board, nullptr, false);
+    const std::string text = Text(GameSummaryTextKind);
+    const size_t blank = text.find(' ');
+    ASSERT_NE(blank, std::string::npos);
+    EXPECT_EQ(Decoded(text.substr(0, blank)), "5 point match : Game 1\n"
+                                              "Bashful\nDistance traversed: 0\nDistance wasted: 0\n"
+                                              "Blots captured: 0\nDice unused: 0\n"
+                                              "Dopey\nDistance traversed: 0\nDistance wasted: 0\n"
+                                              "Blots captured: 0\nDice unused: 0\n");
+    // 60 and 47 pips, then 167 and 167; the event adds nothing.
+    EXPECT_EQ(text.substr(blank + 1), "03C02F0A70A7");
+
+    const std::string both = Text(GameAndMatchSummaryTextKind);
+    const size_t first = both.find(' ');
+    const size_t second = both.find(' ', first + 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(Decoded(both.substr(0, first)).rfind("5 point match : Game 2\n", 0), 0u);
+    EXPECT_EQ(Decoded(both.substr(first + 1, second - first - 1)),
+              "After 0 games played\nAll square at 0 points each\nMatch equity: 50%");
+    EXPECT_EQ(both.substr(second + 1), "03C02F0A70A7");
+}
+
+TEST_F(GameAnalysisTest, LongNamesKeepTheWholeTail)
+{
+    BackgammonRules rules = TestRules(false, false, 5, 3);
+    const std::string name(400, 'n');
+    rules.SetPlayer1Name(name.c_str());
+    rules.SetPlayer2Name((name + "2").c_str());
+    game = std::make_unique<BackgammonGame>(host, 0);
+    game->SetRules(rules);
+    game->NewGame(false);
+    game->StartNewMatchOrGame(false);
+    board = game->GetBoard();
+    SetView(*board, RaceView(), 0);
+    board->GetDice().SetDice(5, 2);
+    game->GetGameRecord()->AddPosition(*board, nullptr, false);
+    const std::string text = Text(PositionReportTextKind);
+    EXPECT_GT(text.size(), 1000u);
+    EXPECT_NE(text.find(std::string(" b ") + board->GetPointsString()), std::string::npos);
+    EXPECT_NE(Text(CubeAnalysisTextKind).find("probability required="), std::string::npos);
+}
+
+TEST_F(GameAnalysisTest, HintDrawsTheBestPlayAndTakesExactlyItsLinesOff)
+{
+    Start(MiddleView(), 6, 1);
+    game->ShowHint();
+    ASSERT_TRUE(game->IsHintShown());
+    ASSERT_EQ(host.hintTexts.size(), 1u);
+    const std::string text = host.hintTexts.back();
+    const std::string head = "Best move for Bashful (6,1):";
+    ASSERT_EQ(text.rfind(head, 0), 0u) << text;
+    EXPECT_NE(text[head.size()], ' ') << text;
+    EXPECT_NE(text.find(" to "), std::string::npos);
+    EXPECT_NE(text.find(", "), std::string::npos);
+    EXPECT_EQ(host.hintLines.size(), 2u);
+
+    // Asked again: the lines come off and no text is shown.
+    game->ShowHint();
+    EXPECT_FALSE(game->IsHintShown());
+    EXPECT_TRUE(host.hintLines.empty());
+    EXPECT_EQ(host.hintTexts.size(), 1u);
+
+    // Shown, then the position changes under it: the lines drawn are the ones removed.
+    game->ShowHint();
+    ASSERT_EQ(host.hintLines.size(), 2u);
+    SetView(*board, RaceView(), 0);
+    ASSERT_TRUE(game->CopyBoard());
+    ASSERT_TRUE(game->PasteBoard());
+    EXPECT_FALSE(game->IsHintShown());
+    EXPECT_TRUE(host.hintLines.empty());
+}
+
+TEST_F(GameAnalysisTest, HintIsTakenOffByAClick)
+{
+    Start(MiddleView(), 6, 1);
+    game->ShowHint();
+    ASSERT_EQ(host.hintLines.size(), 2u);
+    game->MoveClick(TestHost::PointX(board->GetPoint(11, 0)->GetIndex()), TestHost::kPointY, true);
+    EXPECT_TRUE(host.hintLines.empty());
+    EXPECT_TRUE(game->Player1()->IsLifting());
+}
+
+TEST_F(GameAnalysisTest, HintWithoutAPlayOrARollSaysSo)
+{
+    // On the bar against a closed board (set after the turn began: a loaded position
+    // like it is forfeited at once).
+    Start(MiddleView(), 5, 2);
+    SetView(*board, ViewOf({{18, 14}, {0, -2}, {1, -2}, {2, -2}, {3, -2}, {4, -2}, {5, -2}}, 1), 0);
+    board->GetDice().SetDice(5, 2);
+    game->ShowHint();
+    EXPECT_FALSE(game->IsHintShown());
+    EXPECT_EQ(host.hintDraws, 0);
+    ASSERT_FALSE(host.hintTexts.empty());
+    EXPECT_EQ(host.hintTexts.back(), "Best move for Bashful (5,2): No moves possible!");
+
+    Start(MiddleView(), 0, 0);
+    game->ShowHint();
+    EXPECT_EQ(host.hintTexts.back(), "You must roll the dice first...");
+    EXPECT_FALSE(game->IsHintShown());
+}
+
+class FakeBrowser : public GameBrowser
+{
+public:
+    void Refresh() override { ++refreshes; }
+    void SetPositionCount(int32_t value) override { count = value; }
+    int refreshes = 0;
+    int32_t count = 0;
+};
+
+TEST_F(GameAnalysisTest, DialogCommandsOpenTheirDialogsWithTheirCaptions)
+{
+    Start(RaceView(), 5, 2);
+    FakeBrowser browser;
+    host.onDialog = [&](BackgammonGame& g, AnalysisDialog dialog) {
+        if (dialog != AnalysisDialog::BrowseGame)
+            return;
+        g.SetOpenBrowser(&browser);
+        g.RefreshBrowser();
+        g.SetBrowserPositionCount(7);
+    };
+    game->ShowCubeAnalysis();
+    game->ShowBoardAnalysis();
+    game->BrowseGame();
+    game->BrowseMatch();
+    game->ShowGameSummary();
+    const std::vector<std::string> expected = {"Cube Analysis", "Board Analysis", "Browsing Current Game",
+                                               "Browsing Current Match", "Bashful vs Dopey : game 1"};
+    EXPECT_EQ(host.dialogs, expected);
+    EXPECT_EQ(browser.refreshes, 1);
+    EXPECT_EQ(browser.count, 7);
+    // Closed, the browser hears nothing more.
+    EXPECT_EQ(game->GetOpenBrowser(), nullptr);
+    game->RefreshBrowser();
+    EXPECT_EQ(browser.refreshes, 1);
+    game->ShowDiceStats();
+    ASSERT_EQ(host.diceStatsSeeds.size(), 1u);
+    EXPECT_EQ(host.diceStatsSeeds[0], game->GetGameRecord()->GetSeed());
+
+    BackgammonGame idle(host, 0);
+    idle.NewGame(false);
+    host.dialogs.clear();
+    idle.ShowCubeAnalysis();
+    idle.ShowBoardAnalysis();
+    idle.BrowseGame();
+    idle.BrowseMatch();
+    idle.ShowGameSummary();
+    EXPECT_TRUE(host.dialogs.empty());
+}
+
+} // namespace
