@@ -33,7 +33,7 @@ constexpr ControlTemplate kBrowseGameControls[] = {
     {173, ControlKind::PushButton, ">", 84, 196, 24, 14},
     {174, ControlKind::PushButton, ">>", 110, 196, 24, 14},
     {175, ControlKind::PushButton, ">|", 136, 196, 24, 14},
-    {176, ControlKind::PushButton, "Play from here", 164, 196, 50, 14},
+    {176, ControlKind::PushButton, "Play from here", 164, 196, 54, 14},
     {1, ControlKind::DefPushButton, "OK", 88, 216, 44, 14},
 };
 
