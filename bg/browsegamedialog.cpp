@@ -58,7 +58,7 @@ bool BgBrowseDialog::CanPlayFromHere() const
 void BgBrowseDialog::SetupWindow()
 {
     FellawayDialog::SetupWindow();
-    Refresh();
+    Update();
     if (comment)
         ShowComment();
     if (playButton)
@@ -71,7 +71,7 @@ void BgBrowseDialog::ShowComment()
     comment->SetText(annotation ? annotation : "");
 }
 
-void BgBrowseDialog::Refresh()
+void BgBrowseDialog::Update()
 {
     const std::string text = source == nullptr ? std::string()
                              : record != nullptr
@@ -101,7 +101,7 @@ void BgBrowseDialog::Refresh()
 
 void BgBrowseDialog::Invalidate(bool erase)
 {
-    Refresh();
+    Update();
     preview->Invalidate(erase);
     FellawayDialog::Invalidate(erase);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "bg/gamehost.h"
 #include "common/fellawaydialog.h"
 
 class AnalysisSource;
@@ -15,7 +16,7 @@ class StaticBoard;
 // record's positions, keeps a comment on each and can make the current game go on
 // from the one shown ("Browsing Current Game"); without one it shows the board
 // analysis of the current position ("Board Analysis").
-class BgBrowseDialog : public FellawayDialog
+class BgBrowseDialog : public FellawayDialog, public GameBrowser
 {
 public:
     static constexpr int kPreviewId = 240;
@@ -27,7 +28,9 @@ public:
     ~BgBrowseDialog() override;
 
     // The positions run from 0 to lastIndex; the big step is a quarter of them.
-    void SetPositionCount(int32_t lastIndex);
+    void SetPositionCount(int32_t lastIndex) override;
+    // The game changed under the browser: its text and preview are built again.
+    void Refresh() override { Invalidate(); }
 
     void SetupWindow() override;
     void CmOk() override;
@@ -56,7 +59,7 @@ public:
     bool CanPlayFromHere() const;
 
 private:
-    void Refresh();
+    void Update();
     // The comment into the browsed record; it keeps it only when it differs.
     void SaveComment();
     // Shows the record at the index; false when there is none.

@@ -198,6 +198,28 @@ TEST_F(BrowseGameDialogTest, ALongPointsTextReachesThePreviewWhole)
     Run(description);
 }
 
+// The controller tells the open browser of a move played meanwhile.
+TEST_F(BrowseGameDialogTest, AGameThatGrowsUnderTheBrowserCanBeBrowsedToItsNewEnd)
+{
+    DialogDescription description;
+    Script script(parent, {[&](Dialog& dialog) {
+                      GameBrowser& browser = Browser(dialog);
+                      AddPositions(2);
+                      Click(dialog, 175);
+                      EXPECT_EQ(Browser(dialog).BrowsedIndex(), 8) << "not told yet";
+                      browser.SetPositionCount(game.RecordCount() - 1);
+                      Click(dialog, 175);
+                      EXPECT_EQ(Browser(dialog).BrowsedIndex(), 10);
+                      source.answer = [](int32_t, int32_t, const BgGame*) -> std::string {
+                          return "After*the*move e";
+                      };
+                      browser.Refresh();
+                      EXPECT_EQ(TextOf(dialog, 220), "After the move");
+                      dialog.PressEnter();
+                  }});
+    Run(description);
+}
+
 TEST_F(BrowseGameDialogTest, PlayFromHereIsOfferedOnlyOnTheGameBeingPlayed)
 {
     BgGame other(nullptr, 2);
