@@ -1,8 +1,40 @@
 #include "bg/analysisdialog.h"
 
+#include "bg/backgammongame.h"
+#include "bg/bggame.h"
 #include "bg/board.h"
 #include "bg/staticboard.h"
 #include "resources/dialogs_analysis.h"
+
+std::string GameAnalysisSource::AnalysisText(int32_t kind, int32_t index, BgGame* record)
+{
+    if (kind == AnalysisBrowsedPosition && record != nullptr && record != game.GetGameRecord()) {
+        Board* const board = game.GetBoard();
+        if (board == nullptr)
+            return {};
+        Board copy(*board, BoardLogical);
+        if (!record->ShowRecord(copy, index))
+            return {};
+        return game.PositionReportText(copy, record, index);
+    }
+    const char* const text = game.GetText(kind, index);
+    return text ? text : "";
+}
+
+BgGame* GameAnalysisSource::CurrentGameRecord() const
+{
+    return game.GetGameRecord();
+}
+
+Board* GameAnalysisSource::GameBoard() const
+{
+    return game.GetBoard();
+}
+
+int32_t GameAnalysisSource::StepCount() const
+{
+    return game.GetTurnCount();
+}
 
 std::unique_ptr<Board> PreviewBoardCopy(Board& board)
 {

@@ -6,6 +6,7 @@
 
 #include "common/fellawaydialog.h"
 
+class BackgammonGame;
 class BgGame;
 class Board;
 class StaticBoard;
@@ -31,7 +32,7 @@ public:
     // position, index is the record and record the game browsed; for the game and
     // match summary, record is the game summarised and index -1. A null record means
     // the game being played.
-    virtual std::string AnalysisText(int32_t kind, int32_t index, const BgGame* record) = 0;
+    virtual std::string AnalysisText(int32_t kind, int32_t index, BgGame* record) = 0;
     // The record of the game being played, or null.
     virtual BgGame* CurrentGameRecord() const = 0;
     // The board of the game being played, or null.
@@ -46,6 +47,22 @@ public:
         (void)index;
         return false;
     }
+};
+
+// The analysis of a game controller. A record other than the current game's is
+// browsed on a copy of the board, so that its texts are its own.
+class GameAnalysisSource : public AnalysisSource
+{
+public:
+    explicit GameAnalysisSource(BackgammonGame& game) : game(game) {}
+
+    std::string AnalysisText(int32_t kind, int32_t index, BgGame* record) override;
+    BgGame* CurrentGameRecord() const override;
+    Board* GameBoard() const override;
+    int32_t StepCount() const override;
+
+private:
+    BackgammonGame& game;
 };
 
 // A copy of the board for a dialog's preview: the position, dice, cube and rules, with

@@ -18,7 +18,7 @@ struct Request
 {
     int32_t kind;
     int32_t index;
-    const BgGame* record;
+    BgGame* record;
 };
 
 inline std::string OrVoid(const char* text)
@@ -51,7 +51,7 @@ inline std::string PositionText(const BgGame& game, int index, const char* reada
 class FakeSource : public AnalysisSource
 {
 public:
-    std::string AnalysisText(int32_t kind, int32_t index, const BgGame* record) override
+    std::string AnalysisText(int32_t kind, int32_t index, BgGame* record) override
     {
         requests.push_back({kind, index, record});
         return answer ? answer(kind, index, record) : std::string();
@@ -65,7 +65,7 @@ public:
         return playSucceeds;
     }
 
-    std::function<std::string(int32_t, int32_t, const BgGame*)> answer;
+    std::function<std::string(int32_t, int32_t, BgGame*)> answer;
     BgGame* current = nullptr;
     Board* board = nullptr;
     int32_t steps = 0;

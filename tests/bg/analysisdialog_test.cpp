@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "bg/backgammongame.h"
+#include "bg/bggame.h"
 #include "bg/board.h"
 #include "bg/staticboard.h"
 #include "platform/window.h"
 #include "resources/dialogs_analysis.h"
 #include "tests/bg/analysis_support.h"
 #include "tests/bg/dialogscript.h"
+#include "tests/bg/testhost.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ TEST(CubeDialogTest, ShowsTheWholeCubeTextBesideThePosition)
     FakeSource source;
     // Blanks and line breaks stay: the cube text is shown whole, not read as words.
     const std::string text = "Red to double\nWinning chance 62%\nTake: 25% required";
-    source.answer = [&](int32_t kind, int32_t, const BgGame*) { return kind == AnalysisCube ? text : ""; };
+    source.answer = [&](int32_t kind, int32_t, BgGame*) { return kind == AnalysisCube ? text : ""; };
     auto board = StartBoard(5);
     board->SetReverseOrientation(true);
     Script script(parent, {[&](Dialog& dialog) {
@@ -74,6 +77,43 @@ TEST(PreviewBoardCopyTest, KeepsThePositionAndHowTheBoardIsShown)
     EXPECT_TRUE(copy->IsFlipped());
     EXPECT_TRUE(copy->AreSidesSwapped());
     EXPECT_FALSE(copy->IsReverseOrientation());
+}
+
+// A record other than the game's own is reported from its own positions; the game's
+// own record and the other kinds are the controller's texts.
+TEST(GameAnalysisSourceTest, BrowsesAnotherRecordOnACopyAndPassesTheRestThrough)
+{
+    TestHost host{"analysissource"};
+    BackgammonGame game(host, 0);
+    game.SetRules(TestRules(false, false, 5, 3));
+    game.NewGame(false);
+    game.StartNewMatchOrGame(false);
+    ASSERT_NE(game.GetBoard(), nullptr);
+    ASSERT_NE(game.GetGameRecord(), nullptr);
+    const std::string livePoints = game.GetBoard()->GetPointsString();
+
+    BgGame finished(nullptr, 1);
+    finished.AddPosition(*StartBoard(5), nullptr, true);
+    finished.AddPosition(*StartBoard(7), nullptr, true);
+    GameAnalysisSource source(game);
+    EXPECT_EQ(source.CurrentGameRecord(), game.GetGameRecord());
+    EXPECT_EQ(source.GameBoard(), game.GetBoard());
+    EXPECT_EQ(source.StepCount(), game.GetTurnCount());
+
+    Board copy(*game.GetBoard(), BoardLogical);
+    ASSERT_TRUE(finished.ShowRecord(copy, 1));
+    EXPECT_NE(source.AnalysisText(AnalysisBrowsedPosition, 1, &finished).find(copy.GetPointsString()),
+              std::string::npos);
+    EXPECT_EQ(source.AnalysisText(AnalysisBrowsedPosition, 1, &finished),
+              game.PositionReportText(copy, &finished, 1));
+    EXPECT_EQ(source.AnalysisText(AnalysisBrowsedPosition, 5, &finished), "") << "no such record";
+    EXPECT_EQ(game.GetBoard()->GetPointsString(), livePoints) << "the live board stays";
+
+    const std::string own =
+        game.GetText(AnalysisBrowsedPosition, 0) ? game.GetText(AnalysisBrowsedPosition, 0) : "";
+    EXPECT_EQ(source.AnalysisText(AnalysisBrowsedPosition, 0, game.GetGameRecord()), own);
+    const std::string cube = game.GetText(AnalysisCube, -1) ? game.GetText(AnalysisCube, -1) : "";
+    EXPECT_EQ(source.AnalysisText(AnalysisCube, -1, nullptr), cube);
 }
 
 } // namespace

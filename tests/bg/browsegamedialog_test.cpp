@@ -42,7 +42,7 @@ protected:
         });
         AddPositions(9);
         source.board = board.get();
-        source.answer = [this](int32_t kind, int32_t index, const BgGame* record) -> std::string {
+        source.answer = [this](int32_t kind, int32_t index, BgGame* record) -> std::string {
             if (kind == AnalysisPositionReport)
                 return "Board*report";
             if (kind != AnalysisBrowsedPosition || record == nullptr)
@@ -162,7 +162,7 @@ TEST_F(BrowseGameDialogTest, AnEventMarkerInEitherCaseLeavesThePreviewAsItWas)
 {
     for (const char* marker : {"e", "E", "Event"}) {
         SCOPED_TRACE(marker);
-        source.answer = [&](int32_t, int32_t index, const BgGame* record) -> std::string {
+        source.answer = [&](int32_t, int32_t index, BgGame* record) -> std::string {
             if (index == 2)
                 return std::string("Something*happened ") + marker + " 00B15 3120L <void> <void>";
             return analysistest::PositionText(*record, index, "Position");
@@ -187,7 +187,7 @@ TEST_F(BrowseGameDialogTest, ALongPointsTextReachesThePreviewWhole)
     const std::string spread = "00B1,01B1,02B1,03B1,04B1,05B1,06B1,07B1,08B1,09B1,10B1,11B1,12B1,13B1,14B1,"
                                "15W2,16W2,17W2,18W2,19W2,20W2,21W1,22W1,23W1";
     ASSERT_GT(spread.size(), 99u);
-    source.answer = [&](int32_t, int32_t, const BgGame*) -> std::string {
+    source.answer = [&](int32_t, int32_t, BgGame*) -> std::string {
         return "Spread p " + spread + " 3120L <void> <void>";
     };
     DialogDescription description;
@@ -210,7 +210,7 @@ TEST_F(BrowseGameDialogTest, AGameThatGrowsUnderTheBrowserCanBeBrowsedToItsNewEn
                       browser.SetPositionCount(game.RecordCount() - 1);
                       Click(dialog, 175);
                       EXPECT_EQ(Browser(dialog).BrowsedIndex(), 10);
-                      source.answer = [](int32_t, int32_t, const BgGame*) -> std::string {
+                      source.answer = [](int32_t, int32_t, BgGame*) -> std::string {
                           return "After*the*move e";
                       };
                       browser.Refresh();

@@ -42,7 +42,7 @@ protected:
             match.AddGame(std::move(game));
         }
         source.current = &playing;
-        source.answer = [this](int32_t kind, int32_t, const BgGame* record) -> std::string {
+        source.answer = [this](int32_t kind, int32_t, BgGame* record) -> std::string {
             if (kind != AnalysisGameAndMatch)
                 return "";
             const int n = GameIndex(record);
@@ -54,7 +54,7 @@ protected:
         };
     }
 
-    int GameIndex(const BgGame* record) const
+    int GameIndex(BgGame* record) const
     {
         for (int i = 0; i < match.GameCount(); ++i)
             if (match.GetGame(i) == record)
@@ -121,7 +121,7 @@ TEST_F(BrowseMatchDialogTest, BrowsingLeavesTheMatchsCountOfGamesAsItWas)
     const int32_t before = gamesCounted();
     std::vector<int32_t> numbersSeen;
     const auto answer = source.answer;
-    source.answer = [&](int32_t kind, int32_t index, const BgGame* record) {
+    source.answer = [&](int32_t kind, int32_t index, BgGame* record) {
         numbersSeen.push_back(match.CurrentGameNumber());
         match.MarkDecided(nullptr);
         return answer(kind, index, record);
@@ -178,7 +178,7 @@ TEST_F(BrowseMatchDialogTest, ReviewOpensTheGameBrowserOnTheGameShown)
     auto board = StartBoard(0);
     source.board = board.get();
     const auto answer = source.answer;
-    source.answer = [&](int32_t kind, int32_t index, const BgGame* record) -> std::string {
+    source.answer = [&](int32_t kind, int32_t index, BgGame* record) -> std::string {
         if (kind == AnalysisBrowsedPosition)
             return analysistest::PositionText(*record, index, "Reviewed");
         return answer(kind, index, record);

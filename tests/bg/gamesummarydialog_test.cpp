@@ -57,7 +57,7 @@ protected:
 
 TEST_F(GameSummaryDialogTest, ShowsTheSummaryAndThePipCountsAsTwoLines)
 {
-    source.answer = [](int32_t kind, int32_t, const BgGame*) -> std::string {
+    source.answer = [](int32_t kind, int32_t, BgGame*) -> std::string {
         return kind == AnalysisGameSummary ? "Red*leads*by*20*pips 0A70A7096"
                                              "08C"
                                            : "";
