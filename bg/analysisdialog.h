@@ -39,6 +39,8 @@ public:
     virtual Board* GameBoard() const = 0;
     // Steps played so far in the current game.
     virtual int32_t StepCount() const = 0;
+    // Whether PlayFromHere is supported at all.
+    virtual bool CanPlayFromHere() const { return false; }
     // Makes the current game go on from its record at index: the later records go,
     // the position, the player to move and the turn follow that record. False when
     // the position could not be set (nothing changes then).

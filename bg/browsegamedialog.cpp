@@ -52,7 +52,8 @@ void BgBrowseDialog::SetPositionCount(int32_t lastIndex)
 
 bool BgBrowseDialog::CanPlayFromHere() const
 {
-    return record != nullptr && source != nullptr && source->CurrentGameRecord() == record;
+    return record != nullptr && source != nullptr && source->CanPlayFromHere() &&
+           source->CurrentGameRecord() == record;
 }
 
 void BgBrowseDialog::SetupWindow()

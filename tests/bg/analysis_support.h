@@ -59,6 +59,7 @@ public:
     BgGame* CurrentGameRecord() const override { return current; }
     Board* GameBoard() const override { return board; }
     int32_t StepCount() const override { return steps; }
+    bool CanPlayFromHere() const override { return playable; }
     bool PlayFromHere(int32_t index) override
     {
         played.push_back(index);
@@ -69,6 +70,7 @@ public:
     BgGame* current = nullptr;
     Board* board = nullptr;
     int32_t steps = 0;
+    bool playable = true;
     bool playSucceeds = true;
     std::vector<Request> requests;
     std::vector<int32_t> played;

@@ -220,20 +220,25 @@ TEST_F(BrowseGameDialogTest, AGameThatGrowsUnderTheBrowserCanBeBrowsedToItsNewEn
     Run(description);
 }
 
+// On another game, or where the controller cannot play on from a record.
 TEST_F(BrowseGameDialogTest, PlayFromHereIsOfferedOnlyOnTheGameBeingPlayed)
 {
     BgGame other(nullptr, 2);
-    source.current = &other;
-    DialogDescription description;
-    Script script(parent, {[&](Dialog& dialog) {
-                      EXPECT_FALSE(EnabledOf(dialog, 176));
-                      Click(dialog, 173);
-                      Click(dialog, 176);
-                      EXPECT_TRUE(dialog.IsRunning() && !dialog.HasEnded());
-                      dialog.PressEnter();
-                  }});
-    Run(description);
-    EXPECT_TRUE(source.played.empty());
+    for (const bool onOther : {true, false}) {
+        SCOPED_TRACE(onOther ? "another game" : "not supported");
+        source.current = onOther ? &other : &game;
+        source.playable = onOther;
+        DialogDescription description;
+        Script script(parent, {[&](Dialog& dialog) {
+                          EXPECT_FALSE(EnabledOf(dialog, 176));
+                          Click(dialog, 173);
+                          Click(dialog, 176);
+                          EXPECT_TRUE(dialog.IsRunning() && !dialog.HasEnded());
+                          dialog.PressEnter();
+                      }});
+        Run(description);
+        EXPECT_TRUE(source.played.empty());
+    }
 }
 
 TEST_F(BrowseGameDialogTest, PlayFromHereSavesTheCommentAndClosesWithoutConfirming)
