@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/graphics.h"
 #include "common/staticgraph.h"
 #include "platform/window.h"
 #include "resources/dialogs_analysis.h"
@@ -76,9 +77,12 @@ TEST_F(GameSummaryDialogTest, ShowsTheSummaryAndThePipCountsAsTwoLines)
                       EXPECT_FALSE(chart->axis);
                       EXPECT_EQ(chart->series1Colour, platform::Color::LtRed);
                       EXPECT_EQ(chart->series2Colour, platform::Color::White);
+                      EXPECT_EQ(chart->backgroundColour, platform::Color(0x20, 0x40, 0x60).PaletteRelative());
                       dialog.PressEnter();
                   }});
-    RunGameSummaryDialog(&parent, &source, nullptr, "Ann vs Bob : game 2");
+    GraphicsLoader atlas;
+    atlas.AddColour("BackgroundColour", platform::Color(0x20, 0x40, 0x60));
+    RunGameSummaryDialog(&parent, &source, &atlas, "Ann vs Bob : game 2");
 }
 
 TEST_F(GameSummaryDialogTest, WithoutATextItSaysSoAndTheChartStaysEmpty)
