@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/appframe.h"
 #include "app/boardview.h"
+#include "app/htmlview.h"
 #include "bg/backgammongame.h"
 #include "bg/bgmatch.h"
 #include "bg/board.h"
@@ -154,6 +155,7 @@ Game::~Game()
         boardView->ForgetGame();
     welcomeDrawer.reset();
     welcomeBoard.reset();
+    htmlView.reset();
     boardView.reset();
     buttons.clear();
     SetGraphics(nullptr, false);
@@ -301,22 +303,33 @@ View* Game::GetView(int type) const
     switch (type) {
     case BoardViewType:
         return boardView.get();
+    case HtmlView:
+    case HelpView:
+        return htmlView.get();
     default:
-        // The HTML view (types 2 and 6) is not part of this program yet.
         return nullptr;
     }
 }
 
 bool Game::CreateViews()
 {
+    // Views draw from the atlas: none are made before a successful start.
+    if (coldStartState != ColdStartState::Succeeded)
+        return false;
     if (!boardView)
         boardView = std::make_unique<BoardView>(this, mainAtlas.get());
+    if (!htmlView) {
+        htmlView =
+            std::make_unique<HTMLView>(this, mainAtlas.get(), newsHomePage.c_str(), helpHomePage.c_str());
+        htmlView->halfSizeAtlas = halfSizeAtlas.get();
+        htmlView->LoadPage(helpHomePage.c_str(), false, true, false, true);
+    }
     return true;
 }
 
 void Game::SwitchView(int type)
 {
-    if (!boardView)
+    if (!boardView || !htmlView)
         CreateViews();
     if (type == currentViewType || type == CurrentView)
         return;
@@ -341,6 +354,8 @@ void Game::SwitchView(int type)
     }
     SetCursor(platform::Cursor(platform::Cursor::Standard::Arrow));
     InsertViewGadgets(type, previous);
+    if (type == HtmlView && htmlView)
+        htmlView->Reload();
 }
 
 int Game::ViewTypeFromName(const char* name)
@@ -480,11 +495,14 @@ void Game::PaintWelcome(platform::DC& dc)
     if (coldStartState != ColdStartState::Succeeded)
         return;
     Trace("PaintWelcome()1");
-    // Until the page view exists the welcome page is the board in its start position.
-    if (GetView(HtmlView))
-        SwitchView(HtmlView);
+    // The board in its start position shows until the welcome page takes over.
     if (welcomeDrawer)
         welcomeDrawer->Paint(dc);
+    SwitchView(HtmlView);
+    if (htmlView && currentViewType == HtmlView && !welcomeShown) {
+        welcomeShown = true;
+        htmlView->LoadPage("?welcome", true, true, false, true);
+    }
     Trace("PaintWelcome().");
 }
 

@@ -12,6 +12,7 @@ class BackgammonGame;
 class Board;
 class BoardDrawer;
 class BoardView;
+class HTMLView;
 class TRandomMersenne;
 class View;
 namespace platform {
@@ -97,6 +98,7 @@ public:
     void InsertViewGadgets(int type, int oldType);
     void RemoveViewGadgets(int type);
     BoardView* GetBoardView() const { return boardView.get(); }
+    HTMLView* GetHtmlView() const { return htmlView.get(); }
     // The command ids of the buttons in the tool bar now, in order.
     std::vector<int> ToolBarCommands() const;
 
@@ -174,6 +176,7 @@ private:
     BoardView* CurrentBoardView() const;
 
     std::unique_ptr<BoardView> boardView;
+    std::unique_ptr<HTMLView> htmlView;
     int currentViewType = WelcomeView;
     GameStore store;
     const char* atlasFileName = "bg16.png";
@@ -183,6 +186,7 @@ private:
     std::vector<platform::Gadget*> insertedGadgets;                 // what the last insertion put in
     int32_t matchCount = 0;
     bool shutDown = false;
+    bool welcomeShown = false;
 
     // The start position shown while the root window itself is the client.
     std::unique_ptr<Board> welcomeBoard;

@@ -111,7 +111,7 @@ TEST_F(BoardViewTest, CancellingTheNewMatchDialogStillKeepsItsRules)
     ASSERT_TRUE(boardView->GetEntryRules().has_value());
     EXPECT_STREQ(BackgammonRules::FromRulesString(boardView->GetEntryRules()->c_str()).GetPlayer1Name(),
                  "Grumpy");
-    EXPECT_EQ(game()->GetCurrentViewType(), WelcomeView);
+    EXPECT_EQ(game()->GetCurrentViewType(), HtmlView);
 }
 
 TEST_F(BoardViewTest, OkOnTheNewMatchDialogStartsTheMatch)

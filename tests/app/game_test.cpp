@@ -6,9 +6,11 @@
 
 #include "app/boardview.h"
 #include "app/shell_support.h"
+#include "app/view.h"
 #include "bg/backgammongame.h"
 #include "bg/rules.h"
 #include "common/graphics.h"
+#include "platform/dc.h"
 #include "platform/frame.h"
 #include "platform/profile.h"
 
@@ -92,26 +94,35 @@ TEST_F(GameTest, ColdStartMakesFoldersAtlasesAndTheWelcome)
     EXPECT_EQ(game()->GetHalfSizeAtlas()->ChunkCount(), 50);
     EXPECT_EQ(game()->GetMainAtlas()->GetRect("Counter1"), platform::Rect(390, 0, 443, 51));
     EXPECT_EQ(app->GetGraphics(), game()->GetMainAtlas());
-    EXPECT_EQ(frame()->GetStatusBar().GetText(), "Welcome to Varnley Backgammon!");
+    // The greeting, or the welcome page's description that follows it.
+    EXPECT_NE(frame()->GetStatusBar().GetText().find("Welcome to Varnley Backgammon!"), std::string::npos);
     EXPECT_EQ(std::filesystem::current_path(), folder);
-    // The welcome set of buttons; the frame's own separator made way for it.
-    EXPECT_EQ(game()->ToolBarCommands(), Ids({200, 112, 111}));
-    EXPECT_EQ(frame()->GetMenu().GetId(), 10);
+    // The welcome page in the browser, with the browser's menu and buttons; the frame's
+    // own separator made way for the first set.
+    EXPECT_EQ(game()->GetCurrentViewType(), HtmlView);
+    EXPECT_EQ(frame()->GetClientWindow(), game()->GetView(HtmlView));
+    EXPECT_EQ(frame()->GetMenu().GetId(), 80);
+    EXPECT_EQ(game()->ToolBarCommands(), Ids({110, 115, 114, 113, 116}));
+    EXPECT_EQ(frame()->GetToolBar().GetGadgetCount(), 6);
 }
 
 TEST_F(GameTest, ASecondPaintDoesNotStartAgainButShowsTheWelcome)
 {
     Start();
     GraphicsLoader* atlas = game()->GetMainAtlas();
+    const View* page = game()->GetView(HtmlView);
     frame()->SetStatusText("something else");
     frame()->SetIndicatorText("R:1 W:2");
-    game()->Invalidate(true);
-    game()->UpdateWindow();
+    {
+        platform::ClientDC dc(*game());
+        game()->PaintWelcome(dc);
+    }
     Pump();
     EXPECT_EQ(game()->GetMainAtlas(), atlas);
+    EXPECT_EQ(game()->GetView(HtmlView), page);
     EXPECT_EQ(frame()->GetStatusBar().GetText(), "Welcome to Varnley Backgammon!");
     EXPECT_EQ(frame()->GetStatusBar().GetIndicatorText(), "");
-    EXPECT_EQ(game()->ToolBarCommands(), Ids({200, 112, 111}));
+    EXPECT_EQ(game()->ToolBarCommands(), Ids({110, 115, 114, 113, 116}));
 }
 
 TEST_F(GameTest, ViewNamesIgnoreCase)
@@ -131,8 +142,8 @@ TEST_F(GameTest, TheBoardViewShowsOnlyOnceAMatchHasStarted)
 {
     Start();
     game()->SwitchView(BoardViewType);
-    EXPECT_EQ(game()->GetCurrentViewType(), WelcomeView);
-    EXPECT_EQ(frame()->GetClientWindow(), game());
+    EXPECT_EQ(game()->GetCurrentViewType(), HtmlView);
+    EXPECT_EQ(frame()->GetClientWindow(), game()->GetView(HtmlView));
 
     game()->NewMatch(HumanAgainstComputer().c_str());
     Pump();
@@ -144,13 +155,31 @@ TEST_F(GameTest, TheBoardViewShowsOnlyOnceAMatchHasStarted)
     EXPECT_EQ(frame()->GetToolBar().GetGadgetCount(), 2);
     EXPECT_EQ(frame()->GetCaption(), "Varnley Backgammon");
     EXPECT_EQ(frame()->GetStatusBar().GetIndicatorText(), "R:167 W:167");
+
+    // Help and back: each view shows exactly its own set.
+    ASSERT_TRUE(frame()->RouteFrameCommand(111));
+    EXPECT_EQ(game()->GetCurrentViewType(), HtmlView);
+    EXPECT_EQ(frame()->GetMenu().GetId(), 80);
+    EXPECT_EQ(game()->ToolBarCommands(), Ids({110, 115, 114, 113, 116}));
+    // The same view under another name changes nothing but the type.
+    game()->SwitchView(HelpView);
+    EXPECT_EQ(game()->GetCurrentViewType(), HelpView);
+    game()->SwitchView(HtmlView);
+    EXPECT_EQ(game()->GetCurrentViewType(), HtmlView);
+    EXPECT_EQ(game()->ToolBarCommands(), Ids({110, 115, 114, 113, 116}));
+    // From the help name to the board: no browser button stays behind.
+    game()->SwitchView(HelpView);
+    ASSERT_TRUE(frame()->RouteFrameCommand(110));
+    EXPECT_EQ(game()->GetCurrentViewType(), BoardViewType);
+    EXPECT_EQ(game()->ToolBarCommands(), Ids({111}));
+    EXPECT_EQ(frame()->GetToolBar().GetGadgetCount(), 2);
 }
 
 TEST_F(GameTest, CommandsTravelFromTheViewToTheRootWindowToTheFrame)
 {
     Start();
-    // The root window is the client: it has New Match, Load and Exit; the board's own
-    // commands have no handler and are greyed.
+    // The browser is the client: New Match and Load reach the root window; the board's
+    // own commands have no handler and are greyed.
     EXPECT_TRUE(frame()->IsCommandEnabled(200));
     EXPECT_TRUE(frame()->IsCommandEnabled(112));
     EXPECT_TRUE(frame()->IsCommandEnabled(105));
@@ -191,9 +220,9 @@ TEST_F(GameTest, HyperlinkCommands)
     EXPECT_TRUE(game()->ExecuteCommand("noticeboard", nullptr));
     EXPECT_TRUE(game()->ExecuteCommand("WELCOME", nullptr));
     EXPECT_TRUE(game()->ExecuteCommand("club", nullptr));
-    // Names without a view only change the type; the root window stays the client.
-    EXPECT_EQ(game()->GetCurrentViewType(), ClubView);
-    EXPECT_EQ(frame()->GetClientWindow(), game());
+    // Names without a view change nothing.
+    EXPECT_EQ(game()->GetCurrentViewType(), HtmlView);
+    EXPECT_EQ(frame()->GetClientWindow(), game()->GetView(HtmlView));
     EXPECT_TRUE(boxes.empty());
 
     EXPECT_FALSE(game()->ExecuteCommand("fly", "12"));

@@ -53,8 +53,14 @@ protected:
 
     void CopyAtlas()
     {
-        std::filesystem::copy_file(std::filesystem::path(VARNLEY_SOURCE_DIR) / "data" / "bg16.png",
-                                   folder / "bg16.png", std::filesystem::copy_options::overwrite_existing);
+        const std::filesystem::path data = std::filesystem::path(VARNLEY_SOURCE_DIR) / "data";
+        const auto replace = std::filesystem::copy_options::overwrite_existing;
+        // The atlas, the pictures of the generated pages and the browser's home page.
+        for (const auto& entry : std::filesystem::directory_iterator(data))
+            if (entry.is_regular_file() && entry.path().extension() != ".wav")
+                std::filesystem::copy_file(entry.path(), folder / entry.path().filename(), replace);
+        std::filesystem::copy(data / "help", folder / "help",
+                              std::filesystem::copy_options::recursive | replace);
     }
 
     void WriteIni(const std::string& text)
