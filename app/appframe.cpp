@@ -1,7 +1,5 @@
 #include "app/appframe.h"
 
-#include <cstdlib>
-
 #include "app/app.h"
 #include "app/game.h"
 #include "app/view.h"
@@ -10,34 +8,10 @@
 #include "platform/shell.h"
 #include "resources/strings.h"
 
-namespace {
-
-bool IsWritableFolder(const std::string& folder)
-{
-    const std::string probe = folder + "/.varnley-write-test";
-    if (!platform::WriteFileReplacing(probe, "x"))
-        return false;
-    platform::DeleteFile(probe);
-    return true;
-}
-
-} // namespace
-
 std::string AppFrame::SettingsFolder(const std::string& programPath)
 {
-    if (IsWritableFolder(programPath))
-        return programPath;
     // An installed program folder belongs to the system: the user's data folder instead.
-    const char* home = std::getenv("HOME");
-    if (!home || !*home)
-        return programPath;
-    std::string folder = platform::ProgramFormOf(std::string(home));
-    for (const char* part : {"/.local", "/share", "/varnley"}) {
-        folder += part;
-        if (!platform::IsFolder(folder))
-            platform::MakeFolder(folder);
-    }
-    return platform::IsFolder(folder) ? folder : programPath;
+    return WritableFolderFor(programPath);
 }
 
 AppFrame::AppFrame(App* app, const char* title, Game* client, const std::string& programPath)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/ini.h"
+#include "common/datarepository.h"
 #include "platform/frame.h"
 
 class App;
@@ -12,7 +13,7 @@ class Game;
 
 // The main window: menu, tool bar and status bar around the root window; it keeps
 // the placement and the paths, reads and writes "bg.ini", and asks before the end.
-class AppFrame : public platform::Frame
+class AppFrame : public platform::Frame, public ProgramPathSource
 {
 public:
     static constexpr int kExitCommand = 105;
@@ -32,13 +33,13 @@ public:
     void SetIndicatorText(const char* text);
 
     const char* GetDataPath() const { return dataDirectory.c_str(); }
-    const char* GetProgramPath() const { return programDirectory.c_str(); }
+    const char* GetProgramPath() const override { return programDirectory.c_str(); }
     void SetProgramPath(const char* path) { programDirectory = path ? path : ""; }
     void SetCloseWithoutAsking() { closeWithoutAsking = true; }
     bool GetCloseWithoutAsking() const { return closeWithoutAsking; }
 
     std::unique_ptr<INI> ReadSettings(const char* fileName);
-    // The program folder when it can be written, else ~/.local/share/varnley.
+    // The program folder when it can be written, else the user's data folder.
     static std::string SettingsFolder(const std::string& programPath);
     void WriteSettings();
     INI* GetSettings() const { return settings.get(); }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/appframe.h"
+#include "app/bgdatarepository.h"
 #include "app/game.h"
 #include "bg/backgammongame.h"
 #include "bg/bgmatch.h"
@@ -448,6 +449,11 @@ std::string BoardView::SavedGamesFolder()
 std::string BoardView::TempFolder()
 {
     return game ? game->GetRepository().GetTempFolder() : std::string();
+}
+
+DataRepository* BoardView::Repository()
+{
+    return game ? game->GetRepository().GetDataRepository() : nullptr;
 }
 
 void BoardView::CountMatch()

@@ -79,6 +79,7 @@ public:
     std::string SavedGamesFolder() override;
     std::string TempFolder() override;
     void CountMatch() override;
+    DataRepository* Repository() override;
     const char* RulesStyle() override;
     const char* NoticeboardRules() override;
     BoardPainter* AttachBoard(Board& board) override;

@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/appframe.h"
+#include "app/bgdatarepository.h"
 #include "app/boardview.h"
 #include "app/htmlview.h"
 #include "bg/backgammongame.h"
@@ -36,28 +37,6 @@ void Trace(const char* text)
         channel->SendLine(text);
 }
 
-std::string HomeDataFolder()
-{
-    const char* home = std::getenv("HOME");
-    if (!home || !*home)
-        return {};
-    return platform::ProgramFormOf(std::string(home) + "/.local/share/varnley");
-}
-
-bool MakeFolders(const std::string& path)
-{
-    // One level at a time, as the folders may all be missing.
-    std::string sofar;
-    for (size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || ((path[i] == '/' || path[i] == '\\') && i > 0)) {
-            sofar = path.substr(0, i);
-            if (!platform::IsFolder(sofar))
-                platform::MakeFolder(sofar);
-        }
-    }
-    return platform::IsFolder(path);
-}
-
 void AddPieces(GraphicsLoader& atlas, std::span<const AtlasPiece> pieces)
 {
     for (const AtlasPiece& piece : pieces)
@@ -70,10 +49,7 @@ void AddPieces(GraphicsLoader& atlas, std::span<const AtlasPiece> pieces)
 
 // ---- the store ---------------------------------------------------------------------
 
-GameStore::GameStore() : generator(std::make_unique<TRandomMersenne>(1))
-{
-    generatorPointer = generator.get();
-}
+GameStore::GameStore() : repository(std::make_unique<BackgammonDataRepository>()) {}
 
 GameStore::~GameStore()
 {
@@ -81,45 +57,45 @@ GameStore::~GameStore()
     retired.clear();
 }
 
-std::vector<std::string> GameStore::SetBaseDirectory(const std::string& directory)
+std::string GameStore::SetBaseDirectory(const std::string& directory)
 {
-    std::vector<std::string> failed;
-    std::string base = directory;
-    while (base.size() > 1 && (base.back() == '/' || base.back() == '\\'))
-        base.pop_back();
-    auto tryBase = [](const std::string& folder) {
-        return MakeFolders(folder + "/SavedGames") && MakeFolders(folder + "/Temp");
-    };
-    if (!tryBase(base)) {
-        // A program folder that cannot be written: the user's own data folder.
-        const std::string home = HomeDataFolder();
-        if (!home.empty() && tryBase(home)) {
-            base = home;
-        } else {
-            if (!platform::IsFolder(base + "/SavedGames"))
-                failed.push_back(base + "/SavedGames");
-            if (!platform::IsFolder(base + "/Temp"))
-                failed.push_back(base + "/Temp");
-        }
-    }
-    savedGames = base + "/SavedGames";
-    temp = base + "/Temp";
-    return failed;
+    repository->SetBaseDirectory(directory.c_str());
+    return repository->FolderFailureText();
+}
+
+std::string GameStore::GetSavedGamesFolder() const
+{
+    const char* folder = repository->GetSavedGamesDirectory();
+    return folder ? folder : "";
+}
+
+std::string GameStore::GetTempFolder() const
+{
+    const char* folder = repository->GetTempDirectory();
+    return folder ? folder : "";
+}
+
+TRandomMersenne** GameStore::GeneratorHolder()
+{
+    return repository->GeneratorHolder();
 }
 
 void GameStore::SetCurrentGame(std::unique_ptr<BackgammonGame> game)
 {
     // Controllers retired earlier and no longer running go now.
     std::erase_if(retired, [](const std::unique_ptr<BackgammonGame>& old) { return !old->IsBusy(); });
+    repository->ReleaseCurrentGame();
     if (current) {
         current->Retire();
         retired.push_back(std::move(current));
     }
     current = std::move(game);
+    repository->SetCurrentGame(current.get(), false);
 }
 
 void GameStore::DropCurrentGame()
 {
+    repository->ReleaseCurrentGame();
     if (!current)
         return;
     current->Retire();
@@ -143,6 +119,7 @@ Game::Game()
             std::make_unique<platform::ButtonGadget>(GetToolbarBitmap(button.bitmapId), button.commandId);
     clearColour = platform::Color(kAtlasBackgroundColour);
     SetBkgndColor(platform::Color(kAtlasBackgroundColour));
+    store.GetDataRepository()->SetTitle(title);
     Trace("ctor.");
 }
 
@@ -191,11 +168,9 @@ bool Game::ColdStart()
     clearColour = platform::Color(kAtlasBackgroundColour);
     SetImageDirectory(dataPath.c_str());
 
-    for (const std::string& folder : store.SetBaseDirectory(dataPath)) {
-        const std::string text =
-            "Could not make the folder \"" + folder + "\": matches cannot be saved there.";
-        ::Warning(text.c_str());
-    }
+    // A folder that cannot be made is told once; every save reports its own failure.
+    if (const std::string failure = store.SetBaseDirectory(dataPath); !failure.empty())
+        ::Warning(failure.c_str());
 
     if (!LoadAtlases()) {
         ::Warning("Invalid main bitmap!");
@@ -206,6 +181,11 @@ bool Game::ColdStart()
         application->SetGraphics(mainAtlas.get());
     InsertViewGadgets(WelcomeView, CurrentView);
     MakeWelcomeBoard();
+    if (BackgammonDataRepository* repository = store.GetDataRepository()) {
+        repository->startingUp = false;
+        repository->SetFrame(frame);
+        repository->SetDataDirectory(dataPath.c_str());
+    }
     Trace("ColdStart():");
     coldStartState = ColdStartState::Succeeded;
     return true;

@@ -8,6 +8,7 @@
 
 #include "app/gamebase.h"
 
+class BackgammonDataRepository;
 class BackgammonGame;
 class Board;
 class BoardDrawer;
@@ -33,8 +34,10 @@ enum ViewType : int32_t
     CurrentView = 7,
 };
 
-// What the root window keeps of the game's data: the dice generator, the folders and
-// the running controller, which it owns from the moment its match starts.
+// What the root window keeps of the game's data: the program's data repository (dice
+// generator, folders) and the running controller, which the store owns from the moment
+// its match starts; the repository is told of it but never deletes it, since a match can
+// be replaced from inside the controller's own code.
 class GameStore
 {
 public:
@@ -43,25 +46,23 @@ public:
     GameStore(const GameStore&) = delete;
     GameStore& operator=(const GameStore&) = delete;
 
-    // Makes "SavedGames" and "Temp" under the directory; the names of the folders that
-    // could not be made are returned.
-    std::vector<std::string> SetBaseDirectory(const std::string& directory);
-    const std::string& GetSavedGamesFolder() const { return savedGames; }
-    const std::string& GetTempFolder() const { return temp; }
-    TRandomMersenne** GeneratorHolder() { return &generatorPointer; }
+    // Makes "SavedGames" and "Temp" under the directory (or the user's data folder when
+    // it cannot be written); the text naming what failed, or empty.
+    std::string SetBaseDirectory(const std::string& directory);
+    std::string GetSavedGamesFolder() const;
+    std::string GetTempFolder() const;
+    TRandomMersenne** GeneratorHolder();
+    BackgammonDataRepository* GetDataRepository() const { return repository.get(); }
 
     BackgammonGame* GetCurrentGame() const { return current.get(); }
-    // Takes the new controller; the one it replaces is retired (saved) and deleted later
-    // from the loop, since it may be the caller.
+    // Takes the new controller; the one it replaces is retired (saved) and kept until
+    // it has left its own code.
     void SetCurrentGame(std::unique_ptr<BackgammonGame> game);
     // Retires and deletes the current controller now.
     void DropCurrentGame();
 
 private:
-    std::string savedGames;
-    std::string temp;
-    std::unique_ptr<TRandomMersenne> generator;
-    TRandomMersenne* generatorPointer = nullptr;
+    std::unique_ptr<BackgammonDataRepository> repository;
     std::unique_ptr<BackgammonGame> current;
     std::vector<std::unique_ptr<BackgammonGame>> retired;
 };

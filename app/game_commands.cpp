@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "app/appframe.h"
+#include "app/bgdatarepository.h"
 #include "app/boardview.h"
 #include "app/game.h"
 #include "bg/backgammongame.h"
@@ -144,12 +145,14 @@ void Game::CmHelp()
 std::string Game::AboutText() const
 {
     std::string text = "Varnley Backgammon";
-    const int32_t version = GetVersion();
-    text += " v" + std::to_string(version / 100) + ".";
-    const int32_t minor = version % 100;
-    if (minor < 10)
-        text += "0";
-    text += std::to_string(minor);
+    if (const BackgammonDataRepository* repository = store.GetDataRepository()) {
+        const int32_t version = repository->GetVersion();
+        text += " v" + std::to_string(version / 100) + ".";
+        const int32_t minor = version % 100;
+        if (minor < 10)
+            text += "0";
+        text += std::to_string(minor);
+    }
     text += "\nA backgammon program for Linux. 2026";
     return text;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell_support.h"
+#include "common/datarepository.h"
 #include "common/fellawaydialog.h"
 #include "platform/frame.h"
 #include "platform/profile.h"
@@ -90,6 +91,26 @@ TEST_F(AppTest, ProgramPathIsThisRunsFolderAndIsWrittenBack)
     Stop();
     EXPECT_EQ(platform::GetProfileString("Paths", "Program", "", (folder / "bg.ini").string()),
               folder.string());
+}
+
+TEST_F(AppTest, AProgramFolderThatCannotBeWrittenKeepsItsFilesInTheUsersFolder)
+{
+    const std::filesystem::path user = folder / "userdata";
+    setenv("XDG_DATA_HOME", user.string().c_str(), 1);
+    const std::string program = folder.string();
+    SetWritableFolderCheckForTest([program](std::string_view candidate) { return candidate != program; });
+    Start();
+    SetWritableFolderCheckForTest(nullptr);
+    const std::string settings = frame()->GetSettings()->GetPath();
+    EXPECT_EQ(settings.rfind((user / "varnley").string(), 0), 0u) << settings;
+    EXPECT_TRUE(std::filesystem::is_directory(user / "varnley" / "SavedGames"));
+    EXPECT_TRUE(std::filesystem::is_directory(user / "varnley" / "Temp"));
+    // The read-only program folder still holds the pictures the start needs.
+    EXPECT_EQ(Game::GetColdStartState(), Game::ColdStartState::Succeeded);
+    Stop();
+    EXPECT_TRUE(std::filesystem::exists(user / "varnley" / "bg.ini"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "bg.ini"));
+    unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(AppTest, MaximizedSettingShowsTheFrameMaximized)

@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -297,7 +299,11 @@ TEST_F(GameTest, ExitSavesTheMatchUnderWayAndTheSettings)
         frame()->EvClose();
     }
     EXPECT_FALSE(frame()->IsCreated());
-    EXPECT_TRUE(std::filesystem::exists(folder / "Temp" / "CurrentGame.bgm"));
+    ASSERT_TRUE(std::filesystem::exists(folder / "Temp" / "CurrentGame.bgm"));
+    std::ifstream saved(folder / "Temp" / "CurrentGame.bgm");
+    const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    // The records know the program's generator through its repository.
+    EXPECT_NE(text.find("Mersenne Twister"), std::string::npos);
     // The controller was retired while everything it draws on still existed.
     EXPECT_EQ(game()->GetCurrentGame(), nullptr);
     EXPECT_TRUE(std::filesystem::exists(folder / "SavedGames" / "LastMatch0.bgm"));
