@@ -5,6 +5,7 @@
 #include "app/appframe.h"
 #include "app/bgdatarepository.h"
 #include "app/game.h"
+#include "app/noticeboardentry.h"
 #include "bg/backgammongame.h"
 #include "bg/bgmatch.h"
 #include "bg/board.h"
@@ -89,9 +90,9 @@ platform::Window* BoardView::DialogParent()
 BackgammonRules BoardView::RulesForNewMatch() const
 {
     BackgammonRules rules;
-    if (entryRules) {
-        if (!entryRules->empty())
-            rules.SetRulesString(entryRules->c_str(), false);
+    if (entry) {
+        if (const char* text = entry->GetRules(); text && *text)
+            rules.SetRulesString(text, false);
         return rules;
     }
     if (!rulesText.empty())
@@ -103,13 +104,15 @@ BackgammonRules BoardView::RulesForNewMatch() const
 void BoardView::CmNewMatch()
 {
     BackgammonRules rules = RulesForNewMatch();
-    if (!entryRules)
-        entryRules = rulesText;
+    if (!entry) {
+        entry = std::make_unique<NoticeboardEntry>();
+        entry->SetRules(rulesText.c_str());
+    }
     const bool ok = ShowMatchTypeDialog(&rules, DialogParent(), Atlas(), false, true);
     // Whatever the answer, the dialog's names and rules are kept for the next time.
     if (game)
         game->SetPlayerName(rules.GetPlayer1Name());
-    entryRules = rules.GetRulesString();
+    entry->SetRules(rules.GetRulesString());
     gameNumber = 1;
     if (!ok)
         return;
@@ -121,7 +124,9 @@ void BoardView::NewMatch(const char* text)
     const BackgammonRules rules = BackgammonRules::FromRulesString(text ? text : "");
     if (game)
         game->SetPlayerName(rules.GetPlayer1Name());
-    entryRules = rules.GetRulesString();
+    if (!entry)
+        entry = std::make_unique<NoticeboardEntry>();
+    entry->SetRules(rules.GetRulesString());
     rulesText = text ? text : "";
     gameNumber = 1;
     StartMatch(true);
@@ -145,11 +150,11 @@ void BoardView::StartMatch(bool startPlaying)
 
 BackgammonGame* BoardView::EnsureGame()
 {
-    if (!entryRules)
-        entryRules = std::string();
+    if (!entry)
+        entry = std::make_unique<NoticeboardEntry>();
     BackgammonRules rules;
     rules.SetPlayer1Name(game ? game->GetPlayerName() : "Bashful");
-    entryRules = rules.GetRulesString();
+    entry->SetRules(rules.GetRulesString());
     StartMatch(false);
     return currentGame;
 }
@@ -159,8 +164,8 @@ void BoardView::UpdateTitle()
     BackgammonRules rules;
     if (currentGame) {
         rules = currentGame->GetRules();
-    } else if (entryRules && !entryRules->empty()) {
-        rules.SetRulesString(entryRules->c_str(), false);
+    } else if (entry && entry->GetRules() && *entry->GetRules()) {
+        rules.SetRulesString(entry->GetRules(), false);
     } else if (!rulesText.empty()) {
         rules = BackgammonRules::FromRulesString(rulesText.c_str());
     }
@@ -471,9 +476,9 @@ const char* BoardView::RulesStyle()
 
 const char* BoardView::NoticeboardRules()
 {
-    if (!entryRules || entryRules->empty())
+    if (!entry || !entry->GetRules() || !*entry->GetRules())
         return nullptr;
-    return entryRules->c_str();
+    return entry->GetRules();
 }
 
 BoardPainter* BoardView::AttachBoard(Board& newBoard)

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "app/view.h"
@@ -16,6 +15,7 @@ class BackgammonRules;
 class Board;
 class BoardDrawer;
 class Character;
+class NoticeboardEntry;
 
 // The board window: starts matches, holds the running game (the root window's store
 // owns it), passes mouse input and the board menus' commands to it, paints the board
@@ -44,7 +44,8 @@ public:
     BoardDrawer* GetDrawer() const { return drawer.get(); }
     bool IsEditorMode() const { return editorMode; }
     const std::string& GetRulesText() const { return rulesText; }
-    const std::optional<std::string>& GetEntryRules() const { return entryRules; }
+    // The view's own entry: the rules of the next match (null before the first).
+    const NoticeboardEntry* GetEntry() const { return entry.get(); }
     int32_t GetGameNumber() const { return gameNumber; }
     // The dice statistics' two save texts.
     const std::string& GetStatsPlayer1() const { return statsPlayer1; }
@@ -139,7 +140,7 @@ private:
     Board* board = nullptr;
     BackgammonGame* currentGame = nullptr; // not owned: the store owns it
     std::string rulesText;
-    std::optional<std::string> entryRules; // the view's own entry: the next match's rules
+    std::unique_ptr<NoticeboardEntry> entry;
     bool editorMode = false;
     int32_t gameNumber = 0;
     int32_t currentSeed = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/boardview.h"
+#include "app/noticeboardentry.h"
 #include "app/shell_support.h"
 #include "bg/backgammongame.h"
 #include "bg/bgmatch.h"
@@ -108,8 +109,9 @@ TEST_F(BoardViewTest, CancellingTheNewMatchDialogStillKeepsItsRules)
     BoardView* boardView = game()->GetBoardView();
     ASSERT_NE(boardView, nullptr);
     EXPECT_EQ(boardView->GetCurrentGame(), nullptr);
-    ASSERT_TRUE(boardView->GetEntryRules().has_value());
-    EXPECT_STREQ(BackgammonRules::FromRulesString(boardView->GetEntryRules()->c_str()).GetPlayer1Name(),
+    ASSERT_NE(boardView->GetEntry(), nullptr);
+    ASSERT_NE(boardView->GetEntry()->GetRules(), nullptr);
+    EXPECT_STREQ(BackgammonRules::FromRulesString(boardView->GetEntry()->GetRules()).GetPlayer1Name(),
                  "Grumpy");
     EXPECT_EQ(game()->GetCurrentViewType(), HtmlView);
 }
