@@ -367,3 +367,72 @@ TEST_F(GameFilesTest, RemoteDiceCommandTakesOnlyDieDigits)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameFilesTest, MatchWithoutAGameInProgressGoesOnOrOpensForBrowsingWhenDecided)
+{
+    const struct
+    {
+        int points1;
+        bool decided;
+    } cases[] = {{2, false}, {5, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points1);
+        auto source = Start(false, RaceView(), 6, 1);
+        source->Player1()->SetPoints(c.points1);
+        source->Player2()->SetPoints(1);
+        // One finished game, which carries the match's rules.
+        auto finished = std::make_unique<BgGame>(nullptr, 1);
+        finished->SetRulesString(source->GetRules().GetRulesString());
+        finished->AddPosition(*source->GetBoard(), nullptr, false);
+        finished->AddEvent(GameWonSingle, source->Player1(), 1);
+        source->GetMatch()->AddGame(std::move(finished));
+        const std::string path = Path("between.bgm");
+        ASSERT_TRUE(source->GetMatch()->SaveFile(path.c_str(), nullptr, nullptr));
+
+        BackgammonGame loaded(host, 0);
+        loaded.NewGame(false);
+        ASSERT_TRUE(loaded.LoadMatch(path.c_str()));
+        EXPECT_EQ(loaded.Player1()->GetPoints(), c.points1);
+        EXPECT_EQ(loaded.Player2()->GetPoints(), 1);
+        EXPECT_EQ(loaded.IsGameOver(), c.decided);
+        EXPECT_EQ(loaded.IsMatchEnded(), c.decided);
+        if (!c.decided) {
+            // The next game of the loaded match is under way.
+            ASSERT_NE(loaded.GetGameRecord(), nullptr);
+            EXPECT_GE(loaded.GetGameRecord()->RecordCount(), 1);
+            EXPECT_NE(loaded.PlayerToMove(), nullptr);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameFilesTest, LoadsArrivingDuringATurnLoopAreRefused)
+{
+    auto source = Start(false, RaceView(), 6, 5);
+    ASSERT_TRUE(SaveBoardFile(Path("later.brd").c_str(), *source->GetBoard(), false));
+    ASSERT_TRUE(source->SaveMatch(Path("later.bgm").c_str()));
+
+    auto game = Start(true, RaceView(), 6, 5);
+    std::vector<bool> results;
+    host.onPump = [&]() {
+        results.push_back(game->LoadBoard(Path("later.brd").c_str()));
+        results.push_back(game->LoadMatch(Path("later.bgm").c_str()));
+        results.push_back(game->PasteBoard());
+    };
+    const BgMatch* match = game->GetMatch();
+    game->ResumeAfterLoad(game->Player1());
+    host.onPump = nullptr;
+    ASSERT_FALSE(results.empty());
+    for (const bool result : results)
+        EXPECT_FALSE(result);
+    EXPECT_TRUE(host.SawStatus("Please wait until this turn has been played."));
+    EXPECT_EQ(game->GetMatch(), match);
+    EXPECT_EQ(game->PlayerToMove(), game->Player2());
+}
+
+} // namespace
