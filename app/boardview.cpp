@@ -39,6 +39,35 @@ constexpr int kStyleCommand = 502;
 constexpr int kReverseBoardCommand = 307;
 constexpr int kEditorCommand = 205;
 constexpr int kReturnToGameCommand = 206;
+constexpr int kHintCommand = 600;
+constexpr int kUndoCommand = 303;
+constexpr int kBrowseGameCommand = 103;
+constexpr int kBrowseMatchCommand = 203;
+constexpr int kBoardAnalysisCommand = 400;
+constexpr int kCubeAnalysisCommand = 401;
+constexpr int kGameSummaryCommand = 404;
+constexpr int kMatchSummaryCommand = 402;
+constexpr int kDiceStatsCommand = 405;
+constexpr int kPasteBoardCommand = 306;
+constexpr int kCopyBoardCommand = 305;
+constexpr int kLoadBoardCommand = 300;
+constexpr int kSaveBoardCommand = 301;
+constexpr int kLoadGameCommand = 101;
+constexpr int kSaveGameCommand = 102;
+constexpr int kLoadMatchCommand = 201;
+constexpr int kSaveMatchCommand = 202;
+constexpr int kSaveMatchXmlCommand = 207;
+
+// The commands whose handler only passes on to the game (and does nothing without one).
+constexpr int kGameCommands[] = {
+    kRequestNewMatchCommand, kDoubleCommand,       kResignGameCommand,    kResignMatchCommand,
+    kMatchTypeCommand,       kRulesCommand,        kStyleCommand,         kReverseBoardCommand,
+    kEditorCommand,          kReturnToGameCommand, kHintCommand,          kUndoCommand,
+    kBrowseGameCommand,      kBrowseMatchCommand,  kBoardAnalysisCommand, kCubeAnalysisCommand,
+    kGameSummaryCommand,     kMatchSummaryCommand, kDiceStatsCommand,     kPasteBoardCommand,
+    kCopyBoardCommand,       kLoadBoardCommand,    kSaveBoardCommand,     kLoadGameCommand,
+    kSaveGameCommand,        kLoadMatchCommand,    kSaveMatchCommand,     kSaveMatchXmlCommand,
+};
 
 // The felt around the board.
 constexpr platform::Color kBackgroundColour(36, 84, 52);
@@ -146,6 +175,43 @@ void BoardView::StartMatch(bool startPlaying)
     // A match started from the new game's own end may have replaced it meanwhile.
     if (currentGame == newGame)
         UpdateTitle();
+}
+
+void BoardView::AfterMatchLoaded()
+{
+    if (!currentGame)
+        return;
+    const char* text = currentGame->GetRules().GetRulesString();
+    rulesText = text ? text : "";
+    if (entry)
+        entry->SetRules(rulesText.c_str());
+    UpdateTitle();
+}
+
+bool BoardView::LoadMatch(const char* path)
+{
+    BackgammonGame* g = currentGame ? currentGame : EnsureGame();
+    if (!g || !g->LoadMatch(path))
+        return false;
+    if (currentGame == g)
+        AfterMatchLoaded();
+    return true;
+}
+
+bool BoardView::LoadGame(const char* path)
+{
+    BackgammonGame* g = currentGame ? currentGame : EnsureGame();
+    if (!g || !g->LoadGame(path))
+        return false;
+    if (currentGame == g)
+        UpdateTitle();
+    return true;
+}
+
+bool BoardView::LoadBoard(const char* path)
+{
+    BackgammonGame* g = currentGame ? currentGame : EnsureGame();
+    return g && g->LoadBoard(path);
 }
 
 BackgammonGame* BoardView::EnsureGame()
@@ -347,6 +413,78 @@ bool BoardView::EvCommand(int id, int notifyCode, platform::Window* control)
         if (editorMode)
             EditorOff();
         return true;
+    case kHintCommand:
+        if (g)
+            g->ShowHint();
+        return true;
+    case kUndoCommand:
+        if (g)
+            g->UndoCurrentMove();
+        return true;
+    case kBrowseGameCommand:
+        if (g)
+            g->BrowseGame();
+        return true;
+    case kBrowseMatchCommand:
+        if (g)
+            g->BrowseMatch();
+        return true;
+    case kBoardAnalysisCommand:
+        if (g)
+            g->ShowBoardAnalysis();
+        return true;
+    case kCubeAnalysisCommand:
+        if (g)
+            g->ShowCubeAnalysis();
+        return true;
+    case kGameSummaryCommand:
+        if (g)
+            g->ShowGameSummary();
+        return true;
+    case kMatchSummaryCommand:
+        if (g)
+            g->ShowMatchSummary();
+        return true;
+    case kDiceStatsCommand:
+        if (g)
+            g->ShowDiceStats();
+        return true;
+    case kPasteBoardCommand:
+        if (g)
+            g->PasteBoard();
+        return true;
+    case kCopyBoardCommand:
+        if (g)
+            g->CopyBoard();
+        return true;
+    case kLoadBoardCommand:
+        if (g)
+            g->OpenBoard();
+        return true;
+    case kSaveBoardCommand:
+        if (g)
+            g->SaveBoard();
+        return true;
+    case kLoadGameCommand:
+        if (g && g->OpenGame() && currentGame == g)
+            UpdateTitle();
+        return true;
+    case kSaveGameCommand:
+        if (g)
+            g->SaveGame();
+        return true;
+    case kLoadMatchCommand:
+        if (g && g->OpenMatch() && currentGame == g)
+            AfterMatchLoaded();
+        return true;
+    case kSaveMatchCommand:
+        if (g)
+            g->SaveMatch(nullptr);
+        return true;
+    case kSaveMatchXmlCommand:
+        if (g)
+            g->SaveMatchXml(nullptr);
+        return true;
     default:
         return View::EvCommand(id, notifyCode, control);
     }
@@ -359,18 +497,11 @@ bool BoardView::HasCommand(int id) const
     case kHelpCommand:
         return game && game->GetView(HtmlView);
     case kNewMatchCommand:
-    case kRequestNewMatchCommand:
-    case kDoubleCommand:
-    case kResignGameCommand:
-    case kResignMatchCommand:
-    case kMatchTypeCommand:
-    case kRulesCommand:
-    case kStyleCommand:
-    case kReverseBoardCommand:
-    case kEditorCommand:
-    case kReturnToGameCommand:
         return true;
     default:
+        for (const int command : kGameCommands)
+            if (command == id)
+                return true;
         return View::HasCommand(id);
     }
 }
@@ -403,7 +534,29 @@ bool BoardView::EvCommandEnable(platform::CommandEnabler& ce)
     case kReturnToGameCommand:
         ce.Enable(editorMode);
         return true;
+    case kHintCommand:
+        ce.Enable(g && board && localPlayer && localPlayer->MayAct() && g->GetRules().hints);
+        return true;
+    case kUndoCommand: {
+        if (RemoteDebugger* channel = GetTraceChannel(); channel && toMove)
+            channel->SendLine((std::string("CurrentPlayer=") + toMove->GetName()).c_str());
+        ce.Enable(g && board && localPlayer && board->GetDice().MovesLeft() > 0 && g->GetRules().undo &&
+                  toMove && toMove->IsHuman() && !toMove->IsLifting() && toMove->HasMadePartialMove());
+        return true;
+    }
+    case kBrowseGameCommand:
+    case kBoardAnalysisCommand:
+    case kCubeAnalysisCommand:
+    case kGameSummaryCommand:
+    case kMatchSummaryCommand:
+        ce.Enable(g && g->GetRules().analysis);
+        return true;
     default:
+        for (const int command : kGameCommands)
+            if (command == ce.GetId()) {
+                ce.Enable(g != nullptr);
+                return true;
+            }
         return View::EvCommandEnable(ce);
     }
 }

@@ -34,6 +34,11 @@ public:
     void NewMatch(const char* rulesText);
     void StartMatch(bool startPlaying);
     BackgammonGame* EnsureGame();
+    // Into the current game, or a default match made for it; false when it failed (the
+    // game told the user why).
+    bool LoadMatch(const char* path);
+    bool LoadGame(const char* path);
+    bool LoadBoard(const char* path);
     void UpdateTitle();
     void SetGamePaused(bool paused);
     void TimerTick(unsigned id);
@@ -134,6 +139,7 @@ private:
     GraphicsLoader* Atlas() const { return GetGraphics(); }
     void PaintBackgroundAround(const platform::Rect& boardRect);
     platform::Rect BoardRect() const;
+    void AfterMatchLoaded();
     void EditorOn();
     void EditorOff();
 

@@ -136,6 +136,8 @@ public:
     void NewMatch(const char* rulesText);
     void CmLoad();
     bool LoadFile(const char* path);
+    // A name of one of the three kinds of files the board view loads.
+    static bool IsLoadableName(const char* path);
     void CmHelp();
     void CmAbout();
     std::string AboutText() const;

@@ -112,7 +112,8 @@ void Game::CmLoad()
     const char* chosen = ::ChooseFileToOpen(
         this, "Matches (*.bgm)|*.bgm|Games (*.bgg)|*.bgg|Boards (*.brd)|*.brd|", "brd", start.c_str());
     const std::string path = chosen ? chosen : "";
-    if (!LoadFile(chosen ? path.c_str() : nullptr)) {
+    // The game tells of a file it could not read; the box is for a kind it cannot load.
+    if (!LoadFile(chosen ? path.c_str() : nullptr) && !IsLoadableName(path.c_str())) {
         const std::string text = "Couldn't load \"" + path + "\"";
         ::ShowMessageBox(this, "Error loading", text.c_str(), GetMainAtlas(), "Exclaim", 0, 613);
     }
@@ -131,10 +132,21 @@ bool Game::LoadFile(const char* path)
     SwitchView(BoardViewType);
     if (!boardView)
         CreateViews();
-    // The controller's file commands are not part of it yet: nothing can be loaded.
-    if (boardView)
-        boardView->SetStatusText("Loading saved files is not available yet.");
-    return false;
+    if (!boardView)
+        return false;
+    // The loader's own result: a file that could not be read is a failure, told by the game.
+    if (EndsWithIgnoringCase(text, "bgm"))
+        return boardView->LoadMatch(path);
+    if (EndsWithIgnoringCase(text, "bgg"))
+        return boardView->LoadGame(path);
+    return boardView->LoadBoard(path);
+}
+
+bool Game::IsLoadableName(const char* path)
+{
+    const std::string text = path ? path : "";
+    return EndsWithIgnoringCase(text, ".bgm") || EndsWithIgnoringCase(text, ".bgg") ||
+           EndsWithIgnoringCase(text, ".brd");
 }
 
 void Game::CmHelp()

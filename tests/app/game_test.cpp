@@ -10,6 +10,7 @@
 #include "app/shell_support.h"
 #include "app/view.h"
 #include "bg/backgammongame.h"
+#include "bg/character.h"
 #include "bg/rules.h"
 #include "common/graphics.h"
 #include "platform/dc.h"
@@ -258,6 +259,48 @@ TEST_F(GameTest, LoadFileByExtension)
     for (const Case& c : cases)
         EXPECT_EQ(game()->LoadFile(c.path), c.result) << (c.path ? c.path : "(null)");
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(GameTest, LoadingAMatchWithoutAGameMakesADefaultMatchFirst)
+{
+    // A match saved by one run...
+    Start();
+    game()->NewMatch(HumanAgainstComputer().c_str());
+    Pump();
+    game()->SaveState();
+    const std::filesystem::path saved = folder / "SavedGames" / "kept.bgm";
+    std::filesystem::copy_file(folder / "Temp" / "CurrentGame.bgm", saved);
+    Stop();
+    // ...loads into the next, which has no game yet.
+    Game::ResetColdStartForTest();
+    WriteIni("[General]\nPlayerName=Grumpy\n");
+    Start();
+    ASSERT_EQ(game()->GetCurrentGame(), nullptr);
+    EXPECT_TRUE(game()->ExecuteCommand("load", saved.string().c_str()));
+    Pump();
+    BackgammonGame* loaded = game()->GetCurrentGame();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(game()->GetCurrentViewType(), BoardViewType);
+    EXPECT_STREQ(loaded->Player1()->GetName(), "Bashful");
+    EXPECT_EQ(loaded->GetRules().points, 3);
+    EXPECT_EQ(frame()->GetCaption(), "Varnley Backgammon");
+}
+
+TEST_F(GameTest, ADamagedMatchFileFailsAndKeepsTheGame)
+{
+    Start();
+    game()->NewMatch(HumanAgainstComputer().c_str());
+    Pump();
+    BackgammonGame* running = game()->GetCurrentGame();
+    const std::filesystem::path damaged = folder / "damaged.bgm";
+    std::ofstream(damaged) << "{ Match { Games 7 { not really";
+    {
+        // The question about the running match; the game's own word on the file follows.
+        dialogtest::Script script(*game(), {[](platform::Dialog& dialog) { dialog.CmOk(); }});
+        EXPECT_FALSE(game()->ExecuteCommand("load", damaged.string().c_str()));
+    }
+    EXPECT_TRUE(SawBox("Warning|"));
+    EXPECT_EQ(game()->GetCurrentGame(), running);
 }
 
 TEST_F(GameTest, ALinkDoesNotReplaceARunningMatchWithoutAsking)
