@@ -190,9 +190,13 @@ std::string BackgammonGame::GameSummaryText(bool withMatch) const
         text += "\n";
     }
     std::string result = Encoded(text);
-    if (withMatch)
-        result += " " + Encoded(MatchStandingText(false, true));
-    return result + " " + PipCountTail();
+    if (withMatch) {
+        result += ' ';
+        result += Encoded(MatchStandingText(false, true));
+    }
+    result += ' ';
+    result += PipCountTail();
+    return result;
 }
 
 std::string BackgammonGame::GameAndMatchSummaryText() const

@@ -1,0 +1,132 @@
+// Time of the analysis texts and the hint on a game record of many positions: the
+// game summary walks every position for its pip counts, the position report rates
+// both sides, the hint runs the full move search.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "bg/backgammongame.h"
+#include "bg/bggame.h"
+#include "bg/character.h"
+#include "bg/gamehost.h"
+#include "bg/rules.h"
+#include "common/random.h"
+#include "platform/clock.h"
+
+namespace {
+
+class AnalysisBenchHost : public GameHost
+{
+public:
+    AnalysisBenchHost() : folder(std::filesystem::temp_directory_path() / "varnley_analysis_bench")
+    {
+        std::filesystem::create_directories(folder);
+    }
+    ~AnalysisBenchHost() override
+    {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    }
+    AnalysisBenchHost(const AnalysisBenchHost&) = delete;
+    AnalysisBenchHost& operator=(const AnalysisBenchHost&) = delete;
+
+    void SetStatusText(const char*) override {}
+    void SetIndicatorText(const char*) override {}
+    bool StartTimer(int, uint32_t) override { return true; }
+    void StopTimer(int) override {}
+    TRandomMersenne** GeneratorHolder() override { return &holder; }
+    void SetCurrentSeed(int32_t) override {}
+    std::string SavedGamesFolder() override { return folder.string(); }
+    std::string TempFolder() override { return folder.string(); }
+    BoardPainter* AttachBoard(Board&) override { return nullptr; }
+    Point* PointAt(Board&, int32_t, int32_t) override { return nullptr; }
+    CubeResponse AskCubeOffer(const char*, bool) override { return CubeTake; }
+    int AskResign(const char*) override { return 0; }
+    bool AskYesNo(const char*, const char*) override { return false; }
+    void ShowMessageBox(const char*, const char*, const char*, int) override {}
+    void ShowMatchSummary(BackgammonGame&, const char*, const char*) override {}
+    void Warning(const char*) override {}
+    void StartNextMatch(BackgammonGame&) override {}
+    bool IsCurrent(const BackgammonGame&) override { return true; }
+    void PumpMessages() override {}
+    void Post(std::function<void()>) override {}
+    void SetHintText(const char*) override {}
+
+    std::filesystem::path folder;
+    TRandomMersenne generator{5};
+    TRandomMersenne* holder = &generator;
+};
+
+// A human to move at the start position with a game record of `positions` entries.
+struct AnalysisSetup
+{
+    explicit AnalysisSetup(int positions) : game(host, 0)
+    {
+        platform::UseVirtualClock(true);
+        BackgammonRules rules;
+        rules.soundEffects = false;
+        rules.animation = false;
+        rules.player1Computer = false;
+        rules.player2Computer = false;
+        rules.SetPlayer1Name("Bashful");
+        rules.SetPlayer2Name("Dopey");
+        rules.points = 5;
+        game.SetRules(rules);
+        game.NewGame(false);
+        game.StartNewMatchOrGame(false);
+        Board& board = *game.GetBoard();
+        for (int i = 0; i < positions; ++i) {
+            board.GetDice().SetDice(i % 6 + 1, (i / 6) % 6 + 1);
+            game.GetGameRecord()->AddPosition(board, nullptr, true);
+        }
+        board.GetDice().SetDice(6, 5);
+        game.ResumeAfterLoad(game.Player1());
+    }
+    ~AnalysisSetup() { platform::UseVirtualClock(false); }
+    AnalysisSetup(const AnalysisSetup&) = delete;
+    AnalysisSetup& operator=(const AnalysisSetup&) = delete;
+
+    AnalysisBenchHost host;
+    BackgammonGame game;
+};
+
+void BM_GameSummaryText(benchmark::State& state)
+{
+    AnalysisSetup setup(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(setup.game.GetText(GameSummaryTextKind, 0));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_GameSummaryText)->Arg(50)->Arg(400)->Complexity();
+
+void BM_PositionReportText(benchmark::State& state)
+{
+    AnalysisSetup setup(50);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(setup.game.GetText(PositionReportTextKind, 0));
+}
+BENCHMARK(BM_PositionReportText);
+
+void BM_CubeAnalysisText(benchmark::State& state)
+{
+    AnalysisSetup setup(50);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(setup.game.GetText(CubeAnalysisTextKind, 0));
+}
+BENCHMARK(BM_CubeAnalysisText);
+
+// Shown and taken off again in the game's first turn, where the opening book answers.
+void BM_HintShownAndTakenOff(benchmark::State& state)
+{
+    AnalysisSetup setup(1);
+    for (auto _ : state) {
+        setup.game.ShowHint();
+        setup.game.ShowHint();
+    }
+}
+BENCHMARK(BM_HintShownAndTakenOff);
+
+} // namespace
