@@ -50,6 +50,9 @@ bool BackgammonGame::PasteBoard()
     }
     ShowPipCounts();
     host.Repaint();
+    // A human left with a roll it cannot play would wait for a click that never counts.
+    if (humanMustAct && !IsGameOver())
+        ForfeitIfStuck();
     return true;
 }
 

@@ -122,6 +122,20 @@ TEST_F(GameClipboardTest, LongClipboardTextIsReadFromItsFirst999Characters)
     EXPECT_EQ(Points(), points);
 }
 
+TEST_F(GameClipboardTest, PastedPositionWithoutAPlayForTheRollForfeitsIt)
+{
+    Start(MiddleView(), 5, 2);
+    Board closed(BoardLogical);
+    SetView(closed, ViewOf({{18, 14}, {0, -2}, {1, -2}, {2, -2}, {3, -2}, {4, -2}, {5, -2}}, 1), 0);
+    closed.GetDice().SetDice(5, 2);
+    char text[1024] = {};
+    closed.WriteText(text, sizeof text);
+    ASSERT_TRUE(platform::SetClipboardText(text));
+    ASSERT_TRUE(game->PasteBoard());
+    EXPECT_EQ(game->PlayerToMove(), game->Player2());
+    EXPECT_EQ(game->Player1()->GetDiceUnused(), 2);
+}
+
 TEST_F(GameClipboardTest, PasteCancelsALiftedChecker)
 {
     Start(MiddleView(), 6, 1);
