@@ -423,7 +423,10 @@ bool BackgammonGame::SaveMatch(const char* path)
     const std::string target = path ? std::string(path) : ChooseFile(true, kMatchFilter, "BGM", true);
     if (target.empty())
         return false;
-    MoveSavedGamesFolderTo(target);
+    // Only a path the user chose moves the folder: the save at exit into the temporary
+    // folder must not take the saved games there.
+    if (!path)
+        MoveSavedGamesFolderTo(target);
     const char* toMove = ownedRecord && playerToMove ? playerToMove->GetName() : nullptr;
     if (!match->SaveFile(target.c_str(), ownedRecord.get(), toMove)) {
         CannotSave(target);
@@ -442,7 +445,10 @@ bool BackgammonGame::SaveMatchXml(const char* path)
     const std::string target = path ? std::string(path) : ChooseFile(true, kXmlFilter, "XML", true);
     if (target.empty())
         return false;
-    MoveSavedGamesFolderTo(target);
+    // Only a path the user chose moves the folder: the save at exit into the temporary
+    // folder must not take the saved games there.
+    if (!path)
+        MoveSavedGamesFolderTo(target);
     if (!ExportMatchXml(target.c_str(), *match, ownedRecord.get())) {
         host.Warning("Problem saving match!");
         return false;

@@ -256,6 +256,7 @@ TEST_F(GameFilesTest, MatchSavedAndLoadedIntoAFreshController)
     ASSERT_TRUE(game->SaveMatch(nullptr));
     EXPECT_EQ(host.LastStatus(), "Match saved.");
     EXPECT_EQ(requests.back().filter, "Matches (*.BGM)|*.bgm|");
+    EXPECT_EQ(host.savedGames, host.folder.string());
 
     BackgammonGame loaded(host, 0);
     loaded.NewGame(false);
@@ -277,7 +278,11 @@ TEST_F(GameFilesTest, MatchFileNamingPlayer2ToMoveHandsItTheTurn)
 {
     auto game = Start(false, RaceView(), 6, 1);
     game->ResumeAfterLoad(game->Player2());
-    ASSERT_TRUE(game->SaveMatch(Path("p2.bgm").c_str()));
+    std::filesystem::create_directories(host.folder / "Temp");
+    ASSERT_TRUE(game->SaveMatch((host.folder / "Temp" / "p2.bgm").string().c_str()));
+    // A save to a given path (the one at exit) leaves the saved-games folder alone.
+    EXPECT_TRUE(host.savedGames.empty());
+    std::filesystem::rename(host.folder / "Temp" / "p2.bgm", Path("p2.bgm"));
     BackgammonGame loaded(host, 0);
     loaded.NewGame(false);
     ASSERT_TRUE(loaded.LoadMatch(Path("p2.bgm").c_str()));
