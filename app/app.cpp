@@ -4,6 +4,7 @@
 
 #include "app/appframe.h"
 #include "app/game.h"
+#include "bg/dicestatsdialog.h"
 #include "common/remotedebugger.h"
 #include "common/syshelpers.h"
 #include "platform/files.h"
@@ -49,6 +50,7 @@ void App::InitMainWindow()
     RegisterMenuTemplates();
     RegisterCommonDialogTemplates();
     RegisterGameDialogTemplates();
+    InstallDiceStatsDialog();
 
     game = std::make_unique<Game>();
     programDirectory = !programDirectoryForTest.empty()

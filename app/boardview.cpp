@@ -6,12 +6,17 @@
 #include "app/bgdatarepository.h"
 #include "app/game.h"
 #include "app/noticeboardentry.h"
+#include "bg/analysisdialog.h"
 #include "bg/backgammongame.h"
 #include "bg/bgmatch.h"
 #include "bg/board.h"
 #include "bg/boarddrawer.h"
+#include "bg/browsegamedialog.h"
+#include "bg/browsematchdialog.h"
 #include "bg/character.h"
 #include "bg/cubeofferdialog.h"
+#include "bg/dicestats.h"
+#include "bg/gamesummarydialog.h"
 #include "bg/matchsummarydialog.h"
 #include "bg/resigndialog.h"
 #include "bg/rules.h"
@@ -82,18 +87,29 @@ BoardView::BoardView(Game* parent, GraphicsLoader* atlas) : View(parent, atlas, 
         SetImageDirectory(parent->GetFrame()->GetDataPath());
     SetBackgroundColour(kBackgroundColour);
     SetBkgndColor(kBackgroundColour);
+    diceStats = std::make_unique<DiceStats>();
     if (parent) {
-        statsPlayer1 = parent->GetStatsPlayer1();
-        statsPlayer2 = parent->GetStatsPlayer2();
+        diceStats->LoadPlayer1(parent->GetStatsPlayer1());
+        diceStats->LoadPlayer2(parent->GetStatsPlayer2());
     }
+}
+
+std::string BoardView::GetStatsPlayer1() const
+{
+    return diceStats ? diceStats->SavePlayer1() : std::string();
+}
+
+std::string BoardView::GetStatsPlayer2() const
+{
+    return diceStats ? diceStats->SavePlayer2() : std::string();
 }
 
 BoardView::~BoardView()
 {
     ForgetGame();
     if (game) {
-        game->SetStatsPlayer1(statsPlayer1.c_str());
-        game->SetStatsPlayer2(statsPlayer2.c_str());
+        game->SetStatsPlayer1(GetStatsPlayer1().c_str());
+        game->SetStatsPlayer2(GetStatsPlayer2().c_str());
     }
 }
 
@@ -607,6 +623,56 @@ std::string BoardView::SavedGamesFolder()
 std::string BoardView::TempFolder()
 {
     return game ? game->GetRepository().GetTempFolder() : std::string();
+}
+
+void BoardView::CountRoll(bool player2, int die1, int die2)
+{
+    if (diceStats)
+        diceStats->AddRoll(player2, die1, die2);
+}
+
+void BoardView::ShowAnalysisDialog(BackgammonGame& analysed, AnalysisDialog dialog, const char* caption)
+{
+    GameAnalysisSource source(analysed);
+    Board* analysedBoard = analysed.GetBoard();
+    switch (dialog) {
+    case AnalysisDialog::CubeAnalysis:
+        if (analysedBoard)
+            RunCubeAnalysisDialog(DialogParent(), &source, Atlas(), *analysedBoard);
+        break;
+    case AnalysisDialog::BoardAnalysis:
+        if (analysedBoard)
+            RunBoardAnalysisDialog(DialogParent(), &source, Atlas(), *analysedBoard);
+        break;
+    case AnalysisDialog::BrowseGame:
+        if (analysedBoard)
+            RunBrowseGameDialog(DialogParent(), &source, Atlas(), *analysedBoard, analysed.GetGameRecord());
+        break;
+    case AnalysisDialog::BrowseMatch:
+        if (BgMatch* record = analysed.GetMatch())
+            RunBrowseMatchDialog(DialogParent(), &source, Atlas(), *record);
+        break;
+    case AnalysisDialog::GameSummary:
+        RunGameSummaryDialog(DialogParent(), &source, Atlas(), caption);
+        break;
+    }
+}
+
+void BoardView::ShowDiceStats(BackgammonGame& analysed, int32_t seed)
+{
+    if (!diceStats)
+        return;
+    const Character* first = analysed.Player1();
+    const Character* second = analysed.Player2();
+    RunDiceStatsDialog(*diceStats, DialogParent(), first ? first->GetName() : "",
+                       second ? second->GetName() : "", Atlas(), static_cast<uint32_t>(seed));
+}
+
+void BoardView::DrawHintLine(Board&, PlayerId side, int fromPosition, int fromSlot, int toPosition,
+                             int toSlot)
+{
+    if (drawer)
+        drawer->DrawHintLine(side, fromPosition, fromSlot, toPosition, toSlot);
 }
 
 DataRepository* BoardView::Repository()

@@ -15,6 +15,7 @@ class BackgammonRules;
 class Board;
 class BoardDrawer;
 class Character;
+class DiceStats;
 class NoticeboardEntry;
 
 // The board window: starts matches, holds the running game (the root window's store
@@ -53,8 +54,9 @@ public:
     const NoticeboardEntry* GetEntry() const { return entry.get(); }
     int32_t GetGameNumber() const { return gameNumber; }
     // The dice statistics' two save texts.
-    const std::string& GetStatsPlayer1() const { return statsPlayer1; }
-    const std::string& GetStatsPlayer2() const { return statsPlayer2; }
+    std::string GetStatsPlayer1() const;
+    std::string GetStatsPlayer2() const;
+    DiceStats* GetDiceStats() const { return diceStats.get(); }
 
     // ---- the view
     void Paint(platform::DC& dc, bool erase, const platform::Rect& rect) override;
@@ -85,6 +87,7 @@ public:
     std::string SavedGamesFolder() override;
     std::string TempFolder() override;
     void CountMatch() override;
+    void CountRoll(bool player2, int die1, int die2) override;
     DataRepository* Repository() override;
     const char* RulesStyle() override;
     const char* NoticeboardRules() override;
@@ -113,6 +116,10 @@ public:
     void ShowRulesDialog(const BackgammonRules& rules, bool readOnly) override;
     bool EditStyle(BackgammonRules& rules) override;
     void Warning(const char* text) override;
+    void ShowAnalysisDialog(BackgammonGame& game, AnalysisDialog dialog, const char* caption) override;
+    void ShowDiceStats(BackgammonGame& game, int32_t seed) override;
+    void DrawHintLine(Board& board, PlayerId side, int fromPosition, int fromSlot, int toPosition,
+                      int toSlot) override;
     void StartNextMatch(BackgammonGame& finished) override;
     bool IsCurrent(const BackgammonGame& game) override;
     void PumpMessages() override;
@@ -150,8 +157,7 @@ private:
     bool editorMode = false;
     int32_t gameNumber = 0;
     int32_t currentSeed = 0;
-    std::string statsPlayer1;
-    std::string statsPlayer2;
+    std::unique_ptr<DiceStats> diceStats;
     std::unique_ptr<BoardDrawer> drawer;
     std::map<const Character*, Label> labels;
     std::string savedStatus;

@@ -9,9 +9,11 @@
 #include "bg/bgmatch.h"
 #include "bg/board.h"
 #include "bg/character.h"
+#include "bg/dicestats.h"
 #include "bg/rules.h"
 #include "bg/rulesdialog.h"
 #include "platform/frame.h"
+#include "platform/profile.h"
 
 namespace {
 
@@ -78,6 +80,29 @@ TEST_F(BoardViewTest, ClicksOnTheBoardPlayTheHumansTurn)
     }
     EXPECT_NE(Pips(), before);
     EXPECT_EQ(Pips().rfind("R:", 0), 0u);
+}
+
+TEST_F(BoardViewTest, DiceStatisticsAreCountedAndKeptAcrossRuns)
+{
+    StartMatch();
+    // The players' rolls reach the statistics through the controller's host.
+    GameHost& host = *view;
+    host.CountRoll(false, 3, 4);
+    host.CountRoll(true, 6, 6);
+    const std::string counted1 = view->GetStatsPlayer1();
+    const std::string counted2 = view->GetStatsPlayer2();
+    EXPECT_NE(counted1, DiceStats().SavePlayer1());
+    EXPECT_NE(counted2, DiceStats().SavePlayer2());
+    Stop();
+    const std::string ini = (folder / "bg.ini").string();
+    EXPECT_EQ(platform::GetProfileString("Stats", "Player1", "", ini), counted1);
+    EXPECT_EQ(platform::GetProfileString("Stats", "Player2", "", ini), counted2);
+    Game::ResetColdStartForTest();
+    Start();
+    game()->CreateViews();
+    ASSERT_NE(game()->GetBoardView(), nullptr);
+    EXPECT_EQ(game()->GetBoardView()->GetStatsPlayer1(), counted1);
+    EXPECT_EQ(game()->GetBoardView()->GetStatsPlayer2(), counted2);
 }
 
 TEST_F(BoardViewTest, ClicksAreIgnoredWhilePaused)
