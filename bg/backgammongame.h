@@ -219,7 +219,8 @@ private:
     void MoveSavedGamesFolderTo(const std::string& path);
     void CannotSave(const std::string& path);
     std::string MatchStandingText(bool withEquity, bool markDecided) const;
-    std::string PipCountTail() const;
+    // Both players' pip counts on every position of the game, in hex digits (3 or 4).
+    std::string PipCountTail(int digits) const;
 
     // A hint line drawn on the board; drawing it again takes it off.
     struct HintLine

@@ -150,7 +150,7 @@ std::string BackgammonGame::MatchSummaryText() const
     return "Match summary:\n\n" + MatchStandingText(true, true);
 }
 
-std::string BackgammonGame::PipCountTail() const
+std::string BackgammonGame::PipCountTail(int digits) const
 {
     std::string tail;
     if (!gameRecord || gameRecord->RecordCount() == 0 || !board)
@@ -163,10 +163,11 @@ std::string BackgammonGame::PipCountTail() const
         if (!record || record->IsEvent() || !record->ApplyTo(copy))
             continue;
         for (const Character* player : {first, second}) {
-            char digits[8];
+            char text[8];
             const int pips = copy.PipCount(player->GetSide(), player->GetPlayerId());
-            std::snprintf(digits, sizeof digits, "%03X", static_cast<unsigned>(pips) & 0xFFFu);
-            tail += digits;
+            std::snprintf(text, sizeof text, digits == 4 ? "%04X" : "%03X",
+                          static_cast<unsigned>(pips) & (digits == 4 ? 0xFFFFu : 0xFFFu));
+            tail += text;
         }
     }
     return tail;
@@ -194,8 +195,9 @@ std::string BackgammonGame::GameSummaryText(bool withMatch) const
         result += ' ';
         result += Encoded(MatchStandingText(false, true));
     }
+    // The match browser reads its chart with four digits per value.
     result += ' ';
-    result += PipCountTail();
+    result += PipCountTail(withMatch ? 4 : 3);
     return result;
 }
 

@@ -210,7 +210,8 @@ TEST_F(GameAnalysisTest, GameSummaryCarriesThePipCountsOfEveryPosition)
     EXPECT_EQ(Decoded(both.substr(0, first)).rfind("5 point match : Game 2\n", 0), 0u);
     EXPECT_EQ(Decoded(both.substr(first + 1, second - first - 1)),
               "After 0 games played\nAll square at 0 points each\nMatch equity: 50%");
-    EXPECT_EQ(both.substr(second + 1), "03C02F0A70A7");
+    // The match browser's chart takes four digits per value.
+    EXPECT_EQ(both.substr(second + 1), "003C002F00A700A7");
 }
 
 TEST_F(GameAnalysisTest, LongNamesKeepTheWholeTail)
