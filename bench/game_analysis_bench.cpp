@@ -3,67 +3,22 @@
 // both sides, the hint runs the full move search.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "bg/backgammongame.h"
 #include "bg/bggame.h"
 #include "bg/character.h"
-#include "bg/gamehost.h"
 #include "bg/rules.h"
-#include "common/random.h"
 #include "platform/clock.h"
+#include "quiet_game_host.h"
 
 namespace {
-
-class AnalysisBenchHost : public GameHost
-{
-public:
-    AnalysisBenchHost() : folder(std::filesystem::temp_directory_path() / "varnley_analysis_bench")
-    {
-        std::filesystem::create_directories(folder);
-    }
-    ~AnalysisBenchHost() override
-    {
-        std::error_code error;
-        std::filesystem::remove_all(folder, error);
-    }
-    AnalysisBenchHost(const AnalysisBenchHost&) = delete;
-    AnalysisBenchHost& operator=(const AnalysisBenchHost&) = delete;
-
-    void SetStatusText(const char*) override {}
-    void SetIndicatorText(const char*) override {}
-    bool StartTimer(int, uint32_t) override { return true; }
-    void StopTimer(int) override {}
-    TRandomMersenne** GeneratorHolder() override { return &holder; }
-    void SetCurrentSeed(int32_t) override {}
-    std::string SavedGamesFolder() override { return folder.string(); }
-    std::string TempFolder() override { return folder.string(); }
-    BoardPainter* AttachBoard(Board&) override { return nullptr; }
-    Point* PointAt(Board&, int32_t, int32_t) override { return nullptr; }
-    CubeResponse AskCubeOffer(const char*, bool) override { return CubeTake; }
-    int AskResign(const char*) override { return 0; }
-    bool AskYesNo(const char*, const char*) override { return false; }
-    void ShowMessageBox(const char*, const char*, const char*, int) override {}
-    void ShowMatchSummary(BackgammonGame&, const char*, const char*) override {}
-    void Warning(const char*) override {}
-    void StartNextMatch(BackgammonGame&) override {}
-    bool IsCurrent(const BackgammonGame&) override { return true; }
-    void PumpMessages() override {}
-    void Post(std::function<void()>) override {}
-    void SetHintText(const char*) override {}
-
-    std::filesystem::path folder;
-    TRandomMersenne generator{5};
-    TRandomMersenne* holder = &generator;
-};
 
 // A human to move at the start position with a game record of `positions` entries.
 struct AnalysisSetup
 {
-    explicit AnalysisSetup(int positions) : game(host, 0)
+    explicit AnalysisSetup(int positions) : host("varnley_analysis_bench", 5), game(host, 0)
     {
         platform::UseVirtualClock(true);
         BackgammonRules rules;
@@ -89,7 +44,7 @@ struct AnalysisSetup
     AnalysisSetup(const AnalysisSetup&) = delete;
     AnalysisSetup& operator=(const AnalysisSetup&) = delete;
 
-    AnalysisBenchHost host;
+    QuietGameHost host;
     BackgammonGame game;
 };
 

@@ -3,79 +3,22 @@
 // searches, the engines, the records and the controller's own work.
 #include <benchmark/benchmark.h>
 
-#include <deque>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "bg/backgammongame.h"
 #include "bg/character.h"
-#include "bg/gamehost.h"
 #include "bg/rules.h"
-#include "common/random.h"
 #include "platform/clock.h"
+#include "quiet_game_host.h"
 
 namespace {
-
-// Answers everything at once and runs posted closures as the event loop.
-class BenchHost : public GameHost
-{
-public:
-    BenchHost() : folder(std::filesystem::temp_directory_path() / "varnley_game_bench")
-    {
-        std::filesystem::create_directories(folder);
-    }
-    ~BenchHost() override
-    {
-        std::error_code error;
-        std::filesystem::remove_all(folder, error);
-    }
-    BenchHost(const BenchHost&) = delete;
-    BenchHost& operator=(const BenchHost&) = delete;
-
-    void SetStatusText(const char*) override {}
-    void SetIndicatorText(const char*) override {}
-    bool StartTimer(int, uint32_t) override { return true; }
-    void StopTimer(int) override {}
-    TRandomMersenne** GeneratorHolder() override { return &holder; }
-    void SetCurrentSeed(int32_t) override {}
-    std::string SavedGamesFolder() override { return folder.string(); }
-    std::string TempFolder() override { return folder.string(); }
-    BoardPainter* AttachBoard(Board&) override { return nullptr; }
-    Point* PointAt(Board&, int32_t, int32_t) override { return nullptr; }
-    CubeResponse AskCubeOffer(const char*, bool) override { return CubeTake; }
-    int AskResign(const char*) override { return 0; }
-    bool AskYesNo(const char*, const char*) override { return false; }
-    void ShowMessageBox(const char*, const char*, const char*, int) override {}
-    void ShowMatchSummary(BackgammonGame&, const char*, const char*) override {}
-    void Warning(const char*) override {}
-    void StartNextMatch(BackgammonGame&) override {}
-    bool IsCurrent(const BackgammonGame&) override { return true; }
-    void PumpMessages() override {}
-    void Post(std::function<void()> closure) override { posted.push_back(std::move(closure)); }
-
-    void RunPosted()
-    {
-        while (!posted.empty()) {
-            auto closure = std::move(posted.front());
-            posted.pop_front();
-            closure();
-        }
-    }
-
-private:
-    std::filesystem::path folder;
-    TRandomMersenne generator{1};
-    TRandomMersenne* holder = &generator;
-    std::deque<std::function<void()>> posted;
-};
 
 // One game per iteration: a one-point match, so the match ends with the game.
 void BM_ComputerGame(benchmark::State& state)
 {
     platform::UseVirtualClock(true);
-    BenchHost host;
+    QuietGameHost host("varnley_game_bench", 1);
     uint32_t seed = 1;
     int64_t turns = 0;
     for (auto _ : state) {
