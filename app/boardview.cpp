@@ -13,6 +13,7 @@
 #include "bg/boarddrawer.h"
 #include "bg/browsegamedialog.h"
 #include "bg/browsematchdialog.h"
+#include "bg/challenge.h"
 #include "bg/character.h"
 #include "bg/cubeofferdialog.h"
 #include "bg/dicestats.h"
@@ -62,6 +63,10 @@ constexpr int kSaveGameCommand = 102;
 constexpr int kLoadMatchCommand = 201;
 constexpr int kSaveMatchCommand = 202;
 constexpr int kSaveMatchXmlCommand = 207;
+constexpr int kStartChallengeCommand = 900;
+constexpr int kChallengeProgressCommand = 901;
+constexpr int kAbandonChallengeCommand = 902;
+constexpr int kNextChallengeMatchCommand = 903;
 
 // The commands whose handler only passes on to the game (and does nothing without one).
 constexpr int kGameCommands[] = {
@@ -76,6 +81,11 @@ constexpr int kGameCommands[] = {
 
 // The felt around the board.
 constexpr platform::Color kBackgroundColour(36, 84, 52);
+
+bool IsChallengeMatch(const std::string& rulesText)
+{
+    return !rulesText.empty() && BackgammonRules::FromRulesString(rulesText.c_str()).challenge;
+}
 
 } // namespace
 
@@ -161,6 +171,8 @@ void BoardView::CmNewMatch()
     gameNumber = 1;
     if (!ok)
         return;
+    // The match now started is the one the challenge commands look at.
+    rulesText = entry->GetRules() ? entry->GetRules() : "";
     StartMatch(true);
 }
 
@@ -251,7 +263,12 @@ void BoardView::UpdateTitle()
     } else if (!rulesText.empty()) {
         rules = BackgammonRules::FromRulesString(rulesText.c_str());
     }
-    const char* caption = rules.challenge ? "Varnley Backgammon Challenge Match" : "Varnley Backgammon";
+    std::string caption = "Varnley Backgammon";
+    if (rules.challenge) {
+        const BackgammonChallengeManager* manager = Challenges();
+        // A challenge match without a current series has no line: an empty caption.
+        caption = manager ? manager->StatusText() : "Varnley Backgammon Challenge Match";
+    }
     if (game && game->GetFrame())
         game->GetFrame()->SetCaption(caption);
 }
@@ -285,6 +302,83 @@ std::string BoardView::StyleSetting(const char* styleString)
     if (!styleString || !*styleString)
         return "-";
     return styleString;
+}
+
+BackgammonChallengeManager* BoardView::Challenges() const
+{
+    return game ? game->GetChallengeManager() : nullptr;
+}
+
+void BoardView::CmStartChallenge()
+{
+    BackgammonChallengeManager* manager = Challenges();
+    if (!manager)
+        return;
+    if (manager->IsRunning()) {
+        if (!::AskYesNo(DialogParent(), "Start New Challenge",
+                        "Sure you want to start a new challenge and abandon the current one?", Atlas(),
+                        "QuestionMark"))
+            return;
+        manager->Abandon();
+    }
+    BackgammonChallenge* chosen = manager->ChooseChallenge(DialogParent());
+    if (!chosen)
+        return;
+    if (const std::unique_ptr<BackgammonRules> rules = chosen->RulesForCode(-1))
+        NewMatch(rules->GetRulesString());
+}
+
+void BoardView::CmNextChallengeMatch()
+{
+    BackgammonChallengeManager* manager = Challenges();
+    if (IsChallengeMatch(rulesText)) {
+        ::ShowMessageBox(DialogParent(), "Next Challenge Match",
+                         "Please finish or resign this match to start the next challenge match!", Atlas(),
+                         "Exclaim", 0, 613);
+        return;
+    }
+    if (!manager || !manager->IsRunning())
+        return;
+    if (!::AskYesNo(DialogParent(), "Next Challenge Match",
+                    "Sure you want to abandon this match and rejoin the challenge?", Atlas(), "QuestionMark"))
+        return;
+    if (const std::unique_ptr<BackgammonRules> rules = manager->RulesForMatch(-1))
+        NewMatch(rules->GetRulesString());
+}
+
+void BoardView::CmAbandonChallenge()
+{
+    BackgammonChallengeManager* manager = Challenges();
+    if (!manager || !::AskYesNo(DialogParent(), "End Challenge", "Sure you want to abandon this challenge?",
+                                Atlas(), "QuestionMark"))
+        return;
+    manager->Abandon();
+    if (currentGame)
+        currentGame->RequestNewMatch();
+}
+
+bool BoardView::ChallengeMatchFinished(BackgammonGame& finished, int32_t localPoints, int32_t opponentPoints)
+{
+    BackgammonChallengeManager* manager = Challenges();
+    if (!manager || !manager->IsRunning())
+        return false;
+    const bool more = manager->MatchFinished(localPoints, opponentPoints, DialogParent(), Atlas());
+    if (game)
+        game->SetChallengeDescription(manager->SaveText().c_str());
+    if (!more)
+        return false;
+    // The next match of the series starts from the loop, once the finished one has returned.
+    const std::unique_ptr<BackgammonRules> rules = manager->RulesForMatch(-1);
+    if (!rules)
+        return false;
+    const std::string next = rules->GetRulesString();
+    (void)finished;
+    Post([this, next] {
+        if (BackgammonChallengeManager* current = Challenges())
+            current->AnnounceMatch(DialogParent(), Atlas());
+        NewMatch(next.c_str());
+    });
+    return true;
 }
 
 void BoardView::EditorOn()
@@ -501,6 +595,19 @@ bool BoardView::EvCommand(int id, int notifyCode, platform::Window* control)
         if (g)
             g->SaveMatchXml(nullptr);
         return true;
+    case kStartChallengeCommand:
+        CmStartChallenge();
+        return true;
+    case kChallengeProgressCommand:
+        if (BackgammonChallengeManager* manager = Challenges())
+            manager->ShowProgress(DialogParent(), Atlas());
+        return true;
+    case kAbandonChallengeCommand:
+        CmAbandonChallenge();
+        return true;
+    case kNextChallengeMatchCommand:
+        CmNextChallengeMatch();
+        return true;
     default:
         return View::EvCommand(id, notifyCode, control);
     }
@@ -513,6 +620,10 @@ bool BoardView::HasCommand(int id) const
     case kHelpCommand:
         return game && game->GetView(HtmlView);
     case kNewMatchCommand:
+    case kStartChallengeCommand:
+    case kChallengeProgressCommand:
+    case kAbandonChallengeCommand:
+    case kNextChallengeMatchCommand:
         return true;
     default:
         for (const int command : kGameCommands)
@@ -558,6 +669,21 @@ bool BoardView::EvCommandEnable(platform::CommandEnabler& ce)
             channel->SendLine((std::string("CurrentPlayer=") + toMove->GetName()).c_str());
         ce.Enable(g && board && localPlayer && board->GetDice().MovesLeft() > 0 && g->GetRules().undo &&
                   toMove && toMove->IsHuman() && !toMove->IsLifting() && toMove->HasMadePartialMove());
+        return true;
+    }
+    case kStartChallengeCommand:
+    case kChallengeProgressCommand:
+    case kAbandonChallengeCommand:
+    case kNextChallengeMatchCommand: {
+        const BackgammonChallengeManager* manager = Challenges();
+        const bool running = manager && manager->IsRunning();
+        const bool challengeMatch = IsChallengeMatch(rulesText);
+        if (ce.GetId() == kStartChallengeCommand)
+            ce.Enable(manager && !(running && challengeMatch));
+        else if (ce.GetId() == kNextChallengeMatchCommand)
+            ce.Enable(running && !challengeMatch);
+        else
+            ce.Enable(running && challengeMatch);
         return true;
     }
     case kBrowseGameCommand:

@@ -10,6 +10,7 @@
 #include "bg/gamehost.h"
 #include "platform/gdi.h"
 
+class BackgammonChallengeManager;
 class BackgammonGame;
 class BackgammonRules;
 class Board;
@@ -41,6 +42,9 @@ public:
     bool LoadGame(const char* path);
     bool LoadBoard(const char* path);
     void UpdateTitle();
+    void CmStartChallenge();
+    void CmNextChallengeMatch();
+    void CmAbandonChallenge();
     void SetGamePaused(bool paused);
     void TimerTick(unsigned id);
     // The controller is going away (retired by the store): forget every pointer into it.
@@ -118,6 +122,8 @@ public:
     void Warning(const char* text) override;
     void ShowAnalysisDialog(BackgammonGame& game, AnalysisDialog dialog, const char* caption) override;
     void ShowDiceStats(BackgammonGame& game, int32_t seed) override;
+    bool ChallengeMatchFinished(BackgammonGame& finished, int32_t localPoints,
+                                int32_t opponentPoints) override;
     void DrawHintLine(Board& board, PlayerId side, int fromPosition, int fromSlot, int toPosition,
                       int toSlot) override;
     void StartNextMatch(BackgammonGame& finished) override;
@@ -147,6 +153,7 @@ private:
     void PaintBackgroundAround(const platform::Rect& boardRect);
     platform::Rect BoardRect() const;
     void AfterMatchLoaded();
+    BackgammonChallengeManager* Challenges() const;
     void EditorOn();
     void EditorOff();
 

@@ -11,6 +11,8 @@
 #include "bg/bgmatch.h"
 #include "bg/board.h"
 #include "bg/boarddrawer.h"
+#include "bg/challenge.h"
+#include "bg/challengedialog.h"
 #include "bg/character.h"
 #include "common/fscroller.h"
 #include "common/graphics.h"
@@ -44,6 +46,21 @@ void AddPieces(GraphicsLoader& atlas, std::span<const AtlasPiece> pieces)
             atlas.AddRect(piece.name, piece.frames[frame].x, piece.frames[frame].y, piece.frames[frame].width,
                           piece.frames[frame].height);
 }
+
+// What the challenges ask of the program: its Temp folder and the choice dialog.
+class RootChallengeHost : public ChallengeHost
+{
+public:
+    explicit RootChallengeHost(Game& game) : game(game) {}
+    std::string TempFolder() const override { return game.GetRepository().GetTempFolder(); }
+    int32_t ChooseChallenge(platform::Window* parent, const BackgammonChallengeManager& manager) override
+    {
+        return RunChooseChallengeDialog(parent, manager);
+    }
+
+private:
+    Game& game;
+};
 
 } // namespace
 
@@ -128,6 +145,8 @@ Game::~Game()
     Trace("~Game():");
     // Nothing may draw from here on: the controller goes before the views and atlases.
     store.DropCurrentGame();
+    if (store.GetDataRepository())
+        store.GetDataRepository()->SetChallengeManager(nullptr);
     if (boardView)
         boardView->ForgetGame();
     welcomeDrawer.reset();
@@ -138,6 +157,8 @@ Game::~Game()
     SetGraphics(nullptr, false);
     halfSizeAtlas.reset();
     mainAtlas.reset();
+    challenges.reset();
+    challengeHost.reset();
 }
 
 Game::ColdStartState Game::GetColdStartState()
@@ -181,7 +202,12 @@ bool Game::ColdStart()
         application->SetGraphics(mainAtlas.get());
     InsertViewGadgets(WelcomeView, CurrentView);
     MakeWelcomeBoard();
+    challengeHost = std::make_unique<RootChallengeHost>(*this);
+    challenges = std::make_unique<BackgammonChallengeManager>(challengeHost.get());
+    // A damaged progress text is refused whole; the series then start afresh.
+    challenges->LoadText(challengeDescription.c_str());
     if (BackgammonDataRepository* repository = store.GetDataRepository()) {
+        repository->SetChallengeManager(challenges.get());
         repository->startingUp = false;
         repository->SetFrame(frame);
         repository->SetDataDirectory(dataPath.c_str());
@@ -256,6 +282,8 @@ void Game::SaveState()
         SetStatsPlayer1(boardView->GetStatsPlayer1().c_str());
         SetStatsPlayer2(boardView->GetStatsPlayer2().c_str());
     }
+    if (challenges)
+        SetChallengeDescription(challenges->SaveText().c_str());
 }
 
 void Game::Shutdown()
@@ -272,6 +300,9 @@ void Game::Shutdown()
         SetStatsPlayer1(boardView->GetStatsPlayer1().c_str());
         SetStatsPlayer2(boardView->GetStatsPlayer2().c_str());
     }
+    // The finished match may have scored for a series.
+    if (challenges)
+        SetChallengeDescription(challenges->SaveText().c_str());
 }
 
 // ---- views -------------------------------------------------------------------------

@@ -8,7 +8,9 @@
 
 #include "app/gamebase.h"
 
+class BackgammonChallengeManager;
 class BackgammonDataRepository;
+class ChallengeHost;
 class BackgammonGame;
 class Board;
 class BoardDrawer;
@@ -110,6 +112,11 @@ public:
     void Resume();
 
     GameStore& GetRepository() { return store; }
+    // The challenge series and their progress; null before the cold start.
+    BackgammonChallengeManager* GetChallengeManager() const { return challenges.get(); }
+    // Starts the named series (asking first when it has progress to lose); true when a
+    // match was started.
+    bool StartChallenge(const char* name);
     BackgammonGame* GetCurrentGame() const { return store.GetCurrentGame(); }
     void CountMatch() { ++matchCount; }
     int32_t GetMatchCount() const { return matchCount; }
@@ -185,6 +192,8 @@ private:
     const char* atlasFileName = "bg16.png";
     const char* paletteAtlasFileName = "bg8.png";
     std::unique_ptr<GraphicsLoader> halfSizeAtlas;
+    std::unique_ptr<ChallengeHost> challengeHost;
+    std::unique_ptr<BackgammonChallengeManager> challenges;
     std::map<int, std::unique_ptr<platform::ButtonGadget>> buttons; // those not in the bar
     std::vector<platform::Gadget*> insertedGadgets;                 // what the last insertion put in
     int32_t matchCount = 0;

@@ -2,6 +2,9 @@
 #include <string>
 
 #include "app/game.h"
+#include "bg/challenge.h"
+#include "bg/rules.h"
+#include "common/fellawaydialog.h"
 #include "common/syshelpers.h"
 
 namespace {
@@ -17,6 +20,29 @@ bool SameWord(const char* a, const char* b)
 }
 
 } // namespace
+
+bool Game::StartChallenge(const char* name)
+{
+    if (!challenges || !name)
+        return false;
+    BackgammonChallenge* series = challenges->FindByName(name);
+    if (!series)
+        return false;
+    // Restarting a series wipes its progress: never without asking.
+    if (series->MatchesPlayed() > 0 || series->CurrentCode() != series->FirstCode()) {
+        const std::string text = std::string("Sure you want to start the ") + series->GetName() +
+                                 " challenge again and lose its progress?";
+        if (!::AskYesNo(DialogParent(), "Start New Challenge", text.c_str(), GetMainAtlas(), "QuestionMark"))
+            return false;
+    }
+    if (!MayReplaceMatch())
+        return false;
+    const std::unique_ptr<BackgammonRules> rules = challenges->StartChallenge(name);
+    if (!rules)
+        return false;
+    NewMatch(rules->GetRulesString());
+    return true;
+}
 
 bool Game::ExecuteCommand(const char* command, const char* argument)
 {
@@ -37,7 +63,7 @@ bool Game::ExecuteCommand(const char* command, const char* argument)
         return true;
     }
     if (SameWord(word, "startchallenge")) {
-        // The challenges belong to the page view, which this program does not have yet.
+        StartChallenge(argument);
         return true;
     }
     const int type = ViewTypeFromName(word);

@@ -10,6 +10,7 @@
 #include "app/shell_support.h"
 #include "app/view.h"
 #include "bg/backgammongame.h"
+#include "bg/challenge.h"
 #include "bg/character.h"
 #include "bg/rules.h"
 #include "common/graphics.h"
@@ -321,6 +322,49 @@ TEST_F(GameTest, ALinkDoesNotReplaceARunningMatchWithoutAsking)
     }
     EXPECT_NE(game()->GetCurrentGame(), running);
     ASSERT_NE(game()->GetCurrentGame(), nullptr);
+}
+
+TEST_F(GameTest, ALinkStartsAChallengeAndItsCommandsFollow)
+{
+    Start();
+    BackgammonChallengeManager* manager = game()->GetChallengeManager();
+    ASSERT_NE(manager, nullptr);
+    BackgammonChallenge* series = manager->Nth(0);
+    ASSERT_NE(series, nullptr);
+    EXPECT_TRUE(game()->ExecuteCommand("startchallenge", series->GetName()));
+    Pump();
+    BackgammonGame* match = game()->GetCurrentGame();
+    ASSERT_NE(match, nullptr);
+    EXPECT_TRUE(match->GetRules().challenge);
+    EXPECT_EQ(manager->Current(), series);
+    EXPECT_EQ(frame()->GetCaption(), manager->StatusText());
+    // A series counts as running once its first match is behind it: until then only a
+    // new challenge can be started.
+    EXPECT_FALSE(manager->IsRunning());
+    EXPECT_TRUE(frame()->IsCommandEnabled(900));
+    EXPECT_FALSE(frame()->IsCommandEnabled(901));
+    EXPECT_FALSE(frame()->IsCommandEnabled(902));
+    EXPECT_FALSE(frame()->IsCommandEnabled(903));
+    // An unknown series starts nothing.
+    EXPECT_TRUE(game()->ExecuteCommand("startchallenge", "No Such Series"));
+    EXPECT_EQ(game()->GetCurrentGame(), match);
+}
+
+TEST_F(GameTest, ChallengeProgressIsKeptAcrossRuns)
+{
+    Start();
+    BackgammonChallengeManager* manager = game()->GetChallengeManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(manager->StartChallenge(manager->Nth(1)->GetName()), nullptr);
+    const std::string progress = manager->SaveText();
+    Stop();
+    EXPECT_EQ(platform::GetProfileString("Challenge", "Description", "", (folder / "bg.ini").string()),
+              progress);
+    Game::ResetColdStartForTest();
+    Start();
+    ASSERT_NE(game()->GetChallengeManager(), nullptr);
+    EXPECT_EQ(game()->GetChallengeManager()->SaveText(), progress);
+    EXPECT_EQ(game()->GetChallengeManager()->Current(), game()->GetChallengeManager()->Nth(1));
 }
 
 TEST_F(GameTest, AboutShowsTheVersion)
