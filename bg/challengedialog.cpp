@@ -1,8 +1,7 @@
 #include "bg/challengedialog.h"
 
-#include <algorithm>
-
 #include "bg/challenge.h"
+#include "common/fellawaydialog.h"
 #include "resources/dialogs_analysis.h"
 
 ChooseChallengeDialog::ChooseChallengeDialog(platform::Window* parent,
@@ -19,27 +18,13 @@ ChooseChallengeDialog::~ChooseChallengeDialog() = default;
 void ChooseChallengeDialog::SetupWindow()
 {
     platform::Dialog::SetupWindow();
-    CentreOverParent();
-    Post([this] { CentreOverParent(); });
+    ::CentreOverParent(*this);
+    Post([this] { ::CentreOverParent(*this); });
     for (int32_t i = 0; i < BackgammonChallengeManager::kSeriesCount; ++i)
         if (const BackgammonChallenge* const series = manager.Nth(i))
             list->AddString(series->GetName());
     list->SetSelIndex(0);
     CmSelChange();
-}
-
-void ChooseChallengeDialog::CentreOverParent()
-{
-    platform::Window* parent = GetParent();
-    if (parent == nullptr || !IsCreated())
-        return;
-    const platform::Rect outer = GetWindowRect();
-    const platform::Rect area = parent->GetClientRect();
-    const platform::Point origin = parent->ClientToScreen(platform::Point(0, 0));
-    const int dx = std::max(0, (area.Width() - outer.Width()) >> 1);
-    const int dy = std::max(0, (area.Height() - outer.Height()) >> 1);
-    if (outer.TopLeft() != platform::Point(origin.x + dx, origin.y + dy))
-        MoveWindow(origin.x + dx, origin.y + dy, outer.Width(), outer.Height());
 }
 
 bool ChooseChallengeDialog::EvCommand(int id, int notifyCode, platform::Window* control)

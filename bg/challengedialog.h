@@ -29,8 +29,6 @@ public:
     void CmSelChange();
 
 private:
-    void CentreOverParent();
-
     const BackgammonChallengeManager& manager;
     int32_t* chosen;
     std::unique_ptr<platform::ListBox> list;

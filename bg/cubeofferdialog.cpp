@@ -1,7 +1,6 @@
 #include "bg/cubeofferdialog.h"
 
-#include <algorithm>
-
+#include "common/fellawaydialog.h"
 #include "common/graphics.h"
 #include "common/staticbitmap.h"
 #include "platform/dialogtemplate.h"
@@ -25,15 +24,7 @@ CubeOfferDialog::~CubeOfferDialog() = default;
 
 void CubeOfferDialog::SetupWindow()
 {
-    if (platform::Window* parent = GetParent()) {
-        // Centred over the parent's client area, never before its top-left corner.
-        const platform::Rect outer = GetWindowRect();
-        const platform::Rect area = parent->GetClientRect();
-        const platform::Point origin = parent->ClientToScreen(platform::Point(0, 0));
-        const int dx = std::max(0, (area.Width() - outer.Width()) >> 1);
-        const int dy = std::max(0, (area.Height() - outer.Height()) >> 1);
-        MoveWindow(origin.x + dx, origin.y + dy, outer.Width(), outer.Height());
-    }
+    CentreOverParent(*this);
     platform::Dialog::SetupWindow();
     textControl->SetText(text ? text : "");
 }

@@ -50,24 +50,10 @@ std::string DiceStatsDialog::StatsText() const
 void DiceStatsDialog::SetupWindow()
 {
     platform::Dialog::SetupWindow();
-    CentreOverParent();
+    ::CentreOverParent(*this);
     // The window manager's frame is known once the dialog shows: centre it again then.
-    Post([this] { CentreOverParent(); });
+    Post([this] { ::CentreOverParent(*this); });
     text->SetText(StatsText());
-}
-
-void DiceStatsDialog::CentreOverParent()
-{
-    platform::Window* parent = GetParent();
-    if (parent == nullptr || !IsCreated())
-        return;
-    const platform::Rect outer = GetWindowRect();
-    const platform::Rect area = parent->GetClientRect();
-    const platform::Point origin = parent->ClientToScreen(platform::Point(0, 0));
-    const int dx = std::max(0, (area.Width() - outer.Width()) >> 1);
-    const int dy = std::max(0, (area.Height() - outer.Height()) >> 1);
-    if (outer.TopLeft() != platform::Point(origin.x + dx, origin.y + dy))
-        MoveWindow(origin.x + dx, origin.y + dy, outer.Width(), outer.Height());
 }
 
 bool DiceStatsDialog::EvCommand(int id, int notifyCode, platform::Window* control)

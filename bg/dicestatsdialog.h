@@ -42,7 +42,6 @@ public:
 private:
     void FillDoubles();
     void Refresh();
-    void CentreOverParent();
 
     DiceStats& stats;
     std::string player1Name;

@@ -1,5 +1,7 @@
 #include "common/fellawaydialog.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "common/graphics.h"
@@ -82,24 +84,23 @@ void FellawayDialog::SetupWindow()
             texts[i]->SetText(textsOfDescription[i]);
 }
 
-void FellawayDialog::CentreOverParent()
+void CentreOverParent(platform::Window& dialog)
 {
-    platform::Window* parent = GetParent();
-    if (parent == nullptr || !IsCreated())
+    platform::Window* parent = dialog.GetParent();
+    if (parent == nullptr || !dialog.IsCreated())
         return;
-    // The whole dialog, caption and border included, centred over the parent's client
-    // area; never before its top-left corner.
-    const Rect outer = GetWindowRect();
+    const Rect outer = dialog.GetWindowRect();
     const Rect area = parent->GetClientRect();
     const platform::Point origin = parent->ClientToScreen(platform::Point(0, 0));
-    int dx = (area.Width() - outer.Width()) >> 1;
-    int dy = (area.Height() - outer.Height()) >> 1;
-    if (dx < 0)
-        dx = 0;
-    if (dy < 0)
-        dy = 0;
+    const int dx = std::max(0, (area.Width() - outer.Width()) >> 1);
+    const int dy = std::max(0, (area.Height() - outer.Height()) >> 1);
     if (outer.TopLeft() != platform::Point(origin.x + dx, origin.y + dy))
-        MoveWindow(origin.x + dx, origin.y + dy, outer.Width(), outer.Height());
+        dialog.MoveWindow(origin.x + dx, origin.y + dy, outer.Width(), outer.Height());
+}
+
+void FellawayDialog::CentreOverParent()
+{
+    ::CentreOverParent(*this);
 }
 
 void FellawayDialog::Paint(platform::DC& dc, bool erase, const Rect& rect)

@@ -41,6 +41,11 @@ struct DialogDescription
 // The base of the program's modal dialogs: a template plus a description. It attaches
 // the picture, texts and chart, centres itself over its parent, records a confirmation
 // and turns the buttons 170 to 177 into virtual operations.
+// Moves a dialog so that its whole window, caption and border included, is centred over
+// its parent's client area, never before the area's top-left corner. Does nothing
+// without a parent or before the dialog's window exists.
+void CentreOverParent(platform::Window& dialog);
+
 class FellawayDialog : public platform::Dialog
 {
 public:
