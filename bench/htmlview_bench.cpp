@@ -114,16 +114,4 @@ BENCHMARK(BM_BackAndForward)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-// Fonts and windows need the toolkit's application object.
-int main(int argc, char** argv)
-{
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    platform::Application app(argc, argv, "htmlview_bench");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "application_main.h"
