@@ -8,6 +8,7 @@
 #include "app/boardview.h"
 #include "app/game.h"
 #include "bg/backgammongame.h"
+#include "bg/challenge.h"
 #include "common/fellawaydialog.h"
 #include "common/filehelpers.h"
 #include "common/fscroller.h"
@@ -575,12 +576,15 @@ bool GameViewHost::IsGameUnderway() const
 
 std::string GameViewHost::CurrentChallengeName() const
 {
-    return "";
+    const BackgammonChallengeManager* challenges = game ? game->GetChallengeManager() : nullptr;
+    const BackgammonChallenge* current = challenges ? challenges->Current() : nullptr;
+    return current ? current->GetName() : "";
 }
 
 std::string GameViewHost::ChallengeBlockHtml()
 {
-    return "";
+    const BackgammonChallengeManager* challenges = game ? game->GetChallengeManager() : nullptr;
+    return challenges ? challenges->StartPageHtml() : std::string();
 }
 
 LinkHost::CommandResult GameViewHost::ExecuteCommand(const char* command, const char* argument)
