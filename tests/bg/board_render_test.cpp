@@ -15,6 +15,7 @@
 #include "platform/dc.h"
 #include "platform/image.h"
 #include "tests/bg/boarddrawer_support.h"
+#include "tests/common/display_support.h"
 
 namespace {
 
@@ -150,35 +151,8 @@ protected:
 // Writes a 24-bit bitmap file, for looking at a picture that differs from its reference.
 void WriteBmp(const std::string& file, const Bitmap& bitmap)
 {
-    const int width = bitmap.Width();
-    const int height = bitmap.Height();
-    const int rowBytes = (width * 3 + 3) & ~3;
-    std::string out(54 + size_t(rowBytes) * size_t(height), '\0');
-    const auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            out[at + size_t(i)] = char(v >> (8 * i));
-    };
-    out[0] = 'B';
-    out[1] = 'M';
-    put32(2, uint32_t(out.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, uint32_t(width));
-    put32(22, uint32_t(height));
-    out[26] = 1;
-    out[28] = 24;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const Color c = bitmap.GetPixel(x, y);
-            char* p = &out[54 + size_t(height - 1 - y) * size_t(rowBytes) + size_t(3 * x)];
-            p[0] = char(c.Blue());
-            p[1] = char(c.Green());
-            p[2] = char(c.Red());
-        }
-    std::FILE* f = std::fopen(file.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(out.data(), 1, out.size(), f);
-    std::fclose(f);
+    display_test::WriteBmp(file, bitmap.Width(), bitmap.Height(),
+                           [&](int x, int y) { return bitmap.GetPixel(x, y); });
 }
 
 // Compares with the reference picture under tests/data/render; a picture that differs

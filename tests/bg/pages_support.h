@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "support/file_text.h"
 
 // Fixture files and scratch folders shared by the page tests.
 namespace pages_test {
@@ -15,19 +15,8 @@ inline std::string Fixture(const char* name)
     return std::string(VARNLEY_TEST_DATA) + "/pages/" + name;
 }
 
-inline std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void WriteAll(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using test_support::ReadAll;
+using test_support::WriteAll;
 
 // A fresh folder for the running test, removed again at the end.
 class ScratchFolder

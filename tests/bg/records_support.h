@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "support/file_text.h"
 
 #include "bg/bggame.h"
 
@@ -22,19 +22,8 @@ inline std::string ScratchPath(const std::string& name)
     return testing::TempDir() + unique;
 }
 
-inline std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void WriteAll(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using test_support::ReadAll;
+using test_support::WriteAll;
 
 inline std::string Fixture(const char* name)
 {
