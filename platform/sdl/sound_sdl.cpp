@@ -17,7 +17,7 @@ struct Channel
     bool tried = false;
     bool haveAudio = false; // the audio subsystem started (a device may still be missing)
     SDL_AudioDeviceID device = 0;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
 };
 
 Channel& TheChannel()
@@ -42,7 +42,7 @@ Channel& OpenChannel()
     want.channels = 2;
     want.samples = 1024;
     want.callback = nullptr; // queued audio: no callback into the program
-    c.device = SDL_OpenAudioDevice(nullptr, 0, &want, &c.spec,
+    c.device = SDL_OpenAudioDevice(nullptr, 0, &want, &c.format,
                                    SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (c.device != 0)
         SDL_PauseAudioDevice(c.device, 0);
@@ -58,17 +58,17 @@ bool LoadConverted(std::string_view path, const SDL_AudioSpec* target, std::vect
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw == nullptr)
         return false;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec loaded{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length) == nullptr)
+    if (SDL_LoadWAV_RW(rw, 1, &loaded, &buffer, &length) == nullptr)
         return false;
     bool ok = length > 0;
     if (ok && target == nullptr) {
         samples.assign(buffer, buffer + length);
     } else if (ok) {
         SDL_AudioCVT cvt;
-        const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, target->format,
+        const int built = SDL_BuildAudioCVT(&cvt, loaded.format, loaded.channels, loaded.freq, target->format,
                                             target->channels, target->freq);
         if (built < 0) {
             ok = false;
@@ -104,7 +104,7 @@ SoundResult Play(std::string_view path, SoundMode mode)
     if (c.device != 0 && mode == SoundMode::Polite && SDL_GetQueuedAudioSize(c.device) > 0)
         return SoundResult::Busy;
     std::vector<Uint8> samples;
-    if (!LoadConverted(path, c.device != 0 ? &c.spec : nullptr, samples))
+    if (!LoadConverted(path, c.device != 0 ? &c.format : nullptr, samples))
         return SoundResult::Unplayable;
     if (c.device == 0)
         return SoundResult::Started; // no device: silence, but the play succeeded
