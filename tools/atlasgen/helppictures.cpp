@@ -12,9 +12,6 @@
 
 namespace {
 
-// The board's colours, as the atlas draws them.
-const QColor kPointRed(136, 26, 34);
-const QColor kPointIvory(226, 206, 160);
 const QColor kTitleIvory(246, 232, 196);
 const QColor kTitleShadow(40, 20, 6);
 
@@ -23,13 +20,6 @@ const QColor kCopperDark(92, 44, 18);
 const QColor kCopper(184, 100, 48);
 const QColor kCopperLight(240, 178, 118);
 const QColor kInkBrown(58, 32, 16);
-
-struct CheckerColours
-{
-    QColor rim, base, light;
-};
-const CheckerColours kRed = {QColor(92, 12, 14), QColor(186, 32, 30), QColor(240, 96, 80)};
-const CheckerColours kWhite = {QColor(128, 118, 100), QColor(232, 226, 210), QColor(255, 255, 250)};
 
 // A checker seen from above, in the atlas's manner: rim, face, turned ring, highlight.
 void PaintChecker(QPainter& p, const QRectF& all, const CheckerColours& c)

@@ -9,6 +9,17 @@
 
 // Shared drawing helpers of the atlas generator: textures, bevels, masked pieces.
 
+// The board's colours, shared by the atlas and the pictures drawn in its style.
+inline const QColor kPointRed(136, 26, 34);
+inline const QColor kPointIvory(226, 206, 160);
+
+struct CheckerColours
+{
+    QColor rim, base, light;
+};
+inline const CheckerColours kRed = {QColor(92, 12, 14), QColor(186, 32, 30), QColor(240, 96, 80)};
+inline const CheckerColours kWhite = {QColor(128, 118, 100), QColor(232, 226, 210), QColor(255, 255, 250)};
+
 // A smooth pseudo-random value in [0, 1) that depends only on its arguments.
 double ValueNoise(double x, double y, uint32_t seed);
 

@@ -14,18 +14,9 @@
 namespace {
 
 const QColor kGrey(0xC0, 0xC0, 0xC0);
-const QColor kPointRed(136, 26, 34);
-const QColor kPointIvory(226, 206, 160);
 const QColor kTrayCloth(22, 64, 40);
 const QColor kDieFace(246, 242, 232);
 const QColor kPip(16, 16, 20);
-
-struct CheckerColours
-{
-    QColor rim, base, light;
-};
-const CheckerColours kRed = {QColor(92, 12, 14), QColor(186, 32, 30), QColor(240, 96, 80)};
-const CheckerColours kWhite = {QColor(128, 118, 100), QColor(232, 226, 210), QColor(255, 255, 250)};
 
 QRect ToQRect(const AtlasRect& r)
 {
