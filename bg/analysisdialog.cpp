@@ -36,6 +36,16 @@ int32_t GameAnalysisSource::StepCount() const
     return game.GetTurnCount();
 }
 
+bool GameAnalysisSource::CanPlayFromHere() const
+{
+    return game.CanPlayFromHere();
+}
+
+bool GameAnalysisSource::PlayFromHere(int32_t index)
+{
+    return game.PlayFromHere(index);
+}
+
 std::unique_ptr<Board> PreviewBoardCopy(Board& board)
 {
     // A drawn copy would share the live board's painter; a logical one draws nothing.

@@ -62,6 +62,8 @@ public:
     BgGame* CurrentGameRecord() const override;
     Board* GameBoard() const override;
     int32_t StepCount() const override;
+    bool CanPlayFromHere() const override;
+    bool PlayFromHere(int32_t index) override;
 
 private:
     BackgammonGame& game;

@@ -171,6 +171,13 @@ public:
     GameBrowser* GetOpenBrowser() const { return openBrowser; }
     void RefreshBrowser();
     void SetBrowserPositionCount(int32_t n);
+    // The current game may go on from one of its own earlier positions: there is a
+    // game in progress and no turn is being played.
+    bool CanPlayFromHere() const;
+    // The turn of the position at index of the current game's record is played again:
+    // the later records go, the dice are rolled anew and the side to move acts. False,
+    // with nothing changed, when there is no such position or it cannot be set.
+    bool PlayFromHere(int32_t index);
 
     // State.
     GameHost& GetHost() const { return host; }

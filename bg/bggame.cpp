@@ -372,10 +372,15 @@ void BgGame::SetPlayers(int32_t newSeed, Character* character1, Character* chara
 void BgGame::AddPosition(Board& board, const char* annotation, bool keep)
 {
     RemoveUnrolledRecord();
-    if (records.empty())
+    if (records.empty() && !keepStartingPlayer)
         startingPlayer = board.Die2Value() < board.Die1Value() ? 0 : 1;
+    keepStartingPlayer = false;
     auto record = BgBoard::FromBoard(board);
-    record->SetAnnotation(annotation);
+    if (!annotation && takenBackAnnotation)
+        record->SetAnnotation(takenBackAnnotation->c_str());
+    else
+        record->SetAnnotation(annotation);
+    takenBackAnnotation.reset();
     record->SetKeep(keep);
     records.push_back(std::move(record));
     lastPosition = RecordCount() - 1;
@@ -392,6 +397,27 @@ void BgGame::AddEvent(int32_t type, const Character* character, int32_t value)
 void BgGame::SetPendingBoard(Board& board)
 {
     pending = BgBoard::FromBoard(board);
+    if (takenBackAnnotation)
+        pending->SetAnnotation(takenBackAnnotation->c_str());
+}
+
+void BgGame::TakeBackFrom(int n)
+{
+    if (n < 0 || n >= RecordCount())
+        return;
+    takenBackAnnotation = OptionalText(records[size_t(n)]->GetAnnotation());
+    records.erase(records.begin() + n, records.end());
+    keepStartingPlayer = records.empty();
+    eventCount = EventCount(n);
+    lastPosition = -1;
+    for (int i = RecordCount() - 1; i >= 0 && lastPosition < 0; --i)
+        if (!records[size_t(i)]->IsEvent())
+            lastPosition = i;
+    if (browsed >= n)
+        browsed = -1;
+    pending.reset();
+    currentPlay.reset();
+    lastPlay.reset();
 }
 
 bool BgGame::IsOver() const

@@ -123,6 +123,10 @@ public:
     const BgBoard* PendingBoard() const { return pending.get(); }
     bool IsOver() const;
     bool RemoveUnrolledRecord();
+    // The turn of record n is to be played again: that record and all after it go.
+    // Its annotation waits for the position that replaces it, and a game taken back to
+    // its first record keeps its starting player.
+    void TakeBackFrom(int n);
 
     int RecordCount() const { return static_cast<int>(records.size()); }
     BgBoard* GetRecord(int n) const;
@@ -213,6 +217,8 @@ private:
     bool startKnown = false;
     bool endKnown = false;
     int32_t startingPlayer = -1;
+    bool keepStartingPlayer = false;
+    std::optional<std::string> takenBackAnnotation;
     int32_t seed = 0;
     int32_t eventCount = 0;
     bool openingBook = true;

@@ -516,3 +516,49 @@ void BackgammonGame::SetBrowserPositionCount(int32_t n)
     if (openBrowser)
         openBrowser->SetPositionCount(n);
 }
+
+// Play from here -----------------------------------------------------------------------
+
+bool BackgammonGame::CanPlayFromHere() const
+{
+    // A finished game was scored: playing it on would score it twice.
+    return board && gameRecord && !retired && !IsBusy() && !ending && !IsGameOver() && !gameRecord->IsOver();
+}
+
+bool BackgammonGame::PlayFromHere(int32_t index)
+{
+    if (!CanPlayFromHere())
+        return false;
+    const BgBoard* const entry = gameRecord->GetRecord(index);
+    if (!entry || entry->IsEvent())
+        return false;
+    Board trial(*board, BoardLogical);
+    if (!entry->ApplyTo(trial))
+        return false;
+    TakeOffHint();
+    for (Character* player : {player1.get(), player2.get()}) {
+        player->CancelLift();
+        player->StopClock();
+    }
+    // The record holds the position as its mover rolled: that mover rolls again.
+    Character* const mover = gameRecord->PlayerToMoveAfter(index) == 1 ? player2.get() : player1.get();
+    entry->ApplyTo(*board);
+    gameRecord->TakeBackFrom(index);
+    board->GetDice().SetDice(-1, -1);
+    board->GetDice().Draw();
+    // The loop counts the turn it starts.
+    turnCount = index - 1;
+    gameOver = false;
+    paused = false;
+    ++gameSerial;
+    for (Character* player : {player1.get(), player2.get()}) {
+        player->SetWonByResignation(false);
+        player->MarkTurnStart();
+    }
+    SetPlayerToMove(mover);
+    humanMustAct = false;
+    ShowPipCounts();
+    host.Repaint();
+    PlayTurns(true);
+    return true;
+}

@@ -61,10 +61,11 @@ bool Character::MoveClick(int32_t x, int32_t y, bool down)
                 return true;
             dice.SetDice(-1, -1);
             RollDice();
+            // A roll that cannot be played is a turn of the record all the same: the
+            // record tells the movers apart by counting them.
+            AddMoveToGame();
             if (FindBestMove(true).count == 0)
                 ForfeitRemainingMoves(true);
-            else
-                AddMoveToGame();
             return true;
         }
         if (down)

@@ -3,12 +3,17 @@
 #include <memory>
 #include <string>
 
+#include "bg/analysisdialog.h"
 #include "bg/backgammongame.h"
 #include "bg/bggame.h"
 #include "bg/bgmatch.h"
+#include "bg/browsegamedialog.h"
 #include "bg/character.h"
 #include "board_support.h"
+#include "game_replay.h"
 #include "platform/clipboard.h"
+#include "platform/window.h"
+#include "resources/dialogs_analysis.h"
 #include "testhost.h"
 
 namespace {
@@ -340,6 +345,250 @@ TEST_F(GameAnalysisTest, DialogCommandsOpenTheirDialogsWithTheirCaptions)
     idle.BrowseMatch();
     idle.ShowGameSummary();
     EXPECT_TRUE(host.dialogs.empty());
+}
+
+// Bashful (human, player 1) against Robot (computer) from the opening roll; the human
+// rolls and plays the first legal step it finds, by clicks.
+class PlayFromHereTest : public ::testing::Test
+{
+protected:
+    void Begin()
+    {
+        BackgammonRules rules = TestRules(false, true, 5, 3);
+        rules.manualDice = true;
+        game = std::make_unique<BackgammonGame>(host, 0);
+        game->SetRules(rules);
+        game->NewGame(false);
+        game->StartNewMatchOrGame(true);
+        board = game->GetBoard();
+        record = game->GetGameRecord();
+        ASSERT_NE(record, nullptr);
+    }
+    Character* Human() const { return game->Player1(); }
+    bool Rolled() const { return board->GetDice().MovesLeft() > 0; }
+    void ClickDice()
+    {
+        const Die& die = board->GetDice().GetDie1();
+        game->MoveClick(die.X() + 2, board->GetDice().GetY() + 2, true);
+        game->MoveClick(die.X() + 2, board->GetDice().GetY() + 2, false);
+    }
+    // The human's first legal step; false when it has none.
+    bool Step(bool release = true)
+    {
+        for (int from = -1; from < 24; ++from) {
+            for (const int die : {board->Die1Value(), board->Die2Value()}) {
+                Point* a = board->GetPoint(from, 0);
+                Point* b = board->GetPoint(from + die, 0);
+                if (!a || !b || a->GetCount() == 0 || a->GetColour() != 0 ||
+                    !board->CanMove(a, b, 0, 0, true))
+                    continue;
+                game->MoveClick(TestHost::PointX(a->GetIndex()), TestHost::kPointY, true);
+                if (release)
+                    game->MoveClick(TestHost::PointX(b->GetIndex()), TestHost::kPointY, false);
+                return true;
+            }
+        }
+        return false;
+    }
+    // One action of the human: a roll or a step.
+    void Act()
+    {
+        ASSERT_TRUE(game->HumanMustAct());
+        ASSERT_EQ(game->PlayerToMove(), Human());
+        if (!Rolled())
+            ClickDice();
+        else
+            ASSERT_TRUE(Step()) << "the human has dice but no legal step";
+    }
+    // Plays on until the record holds that many records and the human has rolled.
+    void PlayUntil(int records)
+    {
+        for (int i = 0; i < 1000 && !game->IsGameOver(); ++i) {
+            if (record->RecordCount() >= records && Rolled() && game->PlayerToMove() == Human())
+                return;
+            ASSERT_NO_FATAL_FAILURE(Act());
+        }
+        FAIL() << "the game did not reach " << records << " records";
+    }
+    void PlayToTheEnd()
+    {
+        for (int i = 0; i < 5000 && !game->IsGameOver(); ++i)
+            ASSERT_NO_FATAL_FAILURE(Act());
+        ASSERT_TRUE(game->IsGameOver());
+    }
+    // Every played position's move text is the move of the side the record gives it.
+    std::string CheckMovers() const
+    {
+        for (int n = 0; n < record->RecordCount(); ++n) {
+            const BgBoard* entry = record->GetRecord(n);
+            const char* text = entry->IsEvent() ? nullptr : entry->GetMoveText();
+            if (!text)
+                continue;
+            const std::string mover = record->PlayerToMoveAfter(n) == 1 ? "Robot" : "Bashful";
+            if (std::string(text).rfind(mover + " ", 0) != 0)
+                return "record " + std::to_string(n) + " given to " + mover + ": " + text;
+        }
+        return "";
+    }
+
+    struct Snapshot
+    {
+        std::vector<std::string> records;
+        std::string points;
+        std::string dice;
+        const Character* toMove = nullptr;
+        int32_t turns = 0;
+        bool humanMustAct = false;
+        bool lifting = false;
+        bool hint = false;
+        bool operator==(const Snapshot&) const = default;
+    };
+    Snapshot Take() const
+    {
+        Snapshot shot;
+        for (int n = 0; n < record->RecordCount(); ++n) {
+            const BgBoard* entry = record->GetRecord(n);
+            shot.records.push_back(entry->IsEvent() ? "event" : entry->GetPointsString());
+        }
+        shot.points = board->GetPointsString();
+        shot.dice = board->GetDiceString();
+        shot.toMove = game->PlayerToMove();
+        shot.turns = game->GetTurnCount();
+        shot.humanMustAct = game->HumanMustAct();
+        shot.lifting = Human()->IsLifting();
+        shot.hint = game->IsHintShown();
+        return shot;
+    }
+
+    VirtualClock clock;
+    TestHost host{"playfromhere"};
+    std::unique_ptr<BackgammonGame> game;
+    Board* board = nullptr;
+    BgGame* record = nullptr;
+};
+
+TEST_F(PlayFromHereTest, TheTurnOfTheBrowsedPositionIsPlayedAgainAndTheGameGoesOn)
+{
+    // Which record is played on from: the opening, the last roll of either side.
+    const struct
+    {
+        const char* name;
+        int which; // 0 the opening, 1 the human's last roll before now, 2 the computer's
+    } cases[] = {{"the opening", 0}, {"a roll of the human", 1}, {"a roll of the computer", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(Begin());
+        ASSERT_NO_FATAL_FAILURE(PlayUntil(8));
+        int index = 0;
+        if (c.which != 0) {
+            const int32_t wanted = c.which == 1 ? 0 : 1;
+            index = -1;
+            for (int n = record->RecordCount() - 2; n > 0 && index < 0; --n)
+                if (!record->GetRecord(n)->IsEvent() && record->PlayerToMoveAfter(n) == wanted)
+                    index = n;
+            ASSERT_GT(index, 0);
+        }
+        std::vector<std::string> kept;
+        for (int n = 0; n < index; ++n)
+            kept.push_back(record->GetRecord(n)->GetPointsString());
+        const std::string browsed = record->GetRecord(index)->GetPointsString();
+        const bool humanMoves = record->PlayerToMoveAfter(index) == 0;
+        record->GetRecord(index)->SetAnnotation("Try the other play");
+        // Mid-turn: a checker lifted and the hint drawn.
+        ASSERT_TRUE(Step(false));
+        ASSERT_TRUE(Human()->IsLifting());
+        game->ShowHint();
+        ASSERT_TRUE(game->IsHintShown());
+
+        GameAnalysisSource source(*game);
+        ASSERT_TRUE(source.CanPlayFromHere());
+        ASSERT_TRUE(source.PlayFromHere(index));
+
+        EXPECT_FALSE(Human()->IsLifting());
+        EXPECT_FALSE(game->IsHintShown());
+        EXPECT_TRUE(host.hintLines.empty());
+        ASSERT_GE(record->RecordCount(), index);
+        for (int n = 0; n < index; ++n)
+            EXPECT_EQ(record->GetRecord(n)->GetPointsString(), kept[size_t(n)]) << "record " << n;
+        EXPECT_EQ(game->PlayerToMove(), Human());
+        EXPECT_TRUE(game->HumanMustAct());
+        if (humanMoves) {
+            // The human rolls again from the browsed position.
+            EXPECT_EQ(record->RecordCount(), index);
+            EXPECT_EQ(board->GetPointsString(), browsed);
+            EXPECT_FALSE(Rolled());
+            EXPECT_EQ(game->GetTurnCount(), index);
+        } else {
+            // The computer rolled again from the browsed position and played.
+            ASSERT_GT(record->RecordCount(), index);
+            EXPECT_EQ(record->GetRecord(index)->GetPointsString(), browsed);
+            EXPECT_EQ(game->GetTurnCount(), index + 1);
+        }
+        ASSERT_NO_FATAL_FAILURE(PlayToTheEnd());
+        EXPECT_TRUE(game->Player1()->HasWon() || game->Player2()->HasWon());
+        EXPECT_EQ(CheckGameRecord(*record, 15), "");
+        EXPECT_EQ(CheckMovers(), "");
+        // The comment on the browsed position stays with it.
+        EXPECT_STREQ(record->GetRecord(index)->GetAnnotation(), "Try the other play");
+    }
+}
+
+TEST_F(PlayFromHereTest, RefusedWithNothingChanged)
+{
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    // A record that is an event: a double before a roll of the human.
+    ASSERT_NO_FATAL_FAILURE(PlayUntil(4));
+    while (Rolled())
+        ASSERT_NO_FATAL_FAILURE(Act());
+    ASSERT_FALSE(game->IsGameOver());
+    const int event = record->RecordCount();
+    record->AddEvent(CubeDoubled, Human(), 2);
+    ASSERT_NO_FATAL_FAILURE(PlayUntil(event + 4));
+    ASSERT_TRUE(Step(false));
+    game->ShowHint();
+    GameAnalysisSource source(*game);
+
+    const int count = record->RecordCount();
+    for (const int index : {-1, count, count + 5, event}) {
+        SCOPED_TRACE(index);
+        const Snapshot before = Take();
+        EXPECT_FALSE(game->PlayFromHere(index));
+        EXPECT_TRUE(Take() == before);
+    }
+
+    // The browser of another game's record does not offer it, and its button does nothing.
+    RegisterAnalysisDialogTemplates();
+    platform::Window parent;
+    ASSERT_TRUE(parent.Create());
+    BgGame other(nullptr, 9);
+    other.AddPosition(*board, nullptr, true);
+    DialogDescription description;
+    description.resourceId = kBrowseGameDialogId;
+    BgBrowseDialog onOther(&parent, &source, kBrowseGameDialogId, &description, *board, &other);
+    EXPECT_FALSE(onOther.CanPlayFromHere());
+    const Snapshot before = Take();
+    onOther.CmPlayFromHere();
+    EXPECT_TRUE(Take() == before);
+    BgBrowseDialog onCurrent(&parent, &source, kBrowseGameDialogId, &description, *board, record);
+    EXPECT_TRUE(onCurrent.CanPlayFromHere());
+
+    // While the computer's turn is played, neither offered nor done.
+    Human()->CancelLift();
+    game->TakeOffHint();
+    int tries = 0;
+    host.onPump = [&] {
+        if (!game->IsBusy() || tries > 0)
+            return;
+        ++tries;
+        EXPECT_FALSE(source.CanPlayFromHere());
+        EXPECT_FALSE(onCurrent.CanPlayFromHere());
+        const Snapshot during = Take();
+        EXPECT_FALSE(game->PlayFromHere(1));
+        EXPECT_TRUE(Take() == during);
+    };
+    while (tries == 0 && !game->IsGameOver())
+        ASSERT_NO_FATAL_FAILURE(Act());
+    EXPECT_EQ(tries, 1);
 }
 
 } // namespace
