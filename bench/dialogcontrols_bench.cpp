@@ -15,18 +15,10 @@ using namespace platform;
 
 namespace {
 
-// Drawing needs the toolkit's application object.
-void EnsureApplication()
-{
-    static const auto application = std::make_unique<Application>("bench");
-    (void)application;
-}
-
 // The dialog picture: a 64 x 64 atlas piece stretched into a 48 x 48 box with black
 // transparent, its mask made at the first paint and kept.
 void BM_TransparentPicture(benchmark::State& state)
 {
-    EnsureApplication();
     Bitmap atlas(256, 128);
     {
         MemoryDC dc(atlas);
@@ -46,7 +38,6 @@ BENCHMARK(BM_TransparentPicture);
 // The match browsing chart: two line series of a long game on a 300 x 120 chart.
 void BM_LineChart(benchmark::State& state)
 {
-    EnsureApplication();
     const int n = int(state.range(0));
     std::vector<int32_t> values(size_t(2 * n));
     for (int i = 0; i < n; ++i) {
@@ -66,7 +57,6 @@ BENCHMARK(BM_LineChart)->Arg(60)->Arg(1000);
 // Wrapping a long paragraph into the text window's ring.
 void BM_TextWindowWrap(benchmark::State& state)
 {
-    EnsureApplication();
     const Font font("Arial", 16);
     std::string paragraph;
     for (int i = 0; i < 40; ++i)
@@ -79,3 +69,5 @@ void BM_TextWindowWrap(benchmark::State& state)
 BENCHMARK(BM_TextWindowWrap);
 
 } // namespace
+
+#include "application_main.h"

@@ -18,12 +18,6 @@ namespace {
 using platform::Bitmap;
 using platform::Color;
 
-// Windows need the toolkit's application object; one for the whole program.
-void EnsureApplication()
-{
-    static platform::Application application("draw_bench");
-}
-
 std::unique_ptr<GraphicsLoader> MakeMainAtlas()
 {
     auto atlas = std::make_unique<GraphicsLoader>();
@@ -39,7 +33,6 @@ std::unique_ptr<GraphicsLoader> MakeMainAtlas()
 
 std::unique_ptr<FlexiViewPort> MakeShownView(GraphicsLoader* atlas, int width, int height)
 {
-    EnsureApplication();
     auto view = std::make_unique<FlexiViewPort>(nullptr, atlas, "bench");
     view->MoveWindow(0, 0, width, height);
     view->Create();
@@ -112,3 +105,5 @@ void BM_AtlasLookups(benchmark::State& state)
 BENCHMARK(BM_AtlasLookups);
 
 } // namespace
+
+#include "application_main.h"

@@ -38,9 +38,9 @@ std::filesystem::path MakeProgramFolder()
         std::filesystem::temp_directory_path() / ("varnley_startup_bench_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(std::filesystem::path(__FILE__).parent_path().parent_path() / "data" /
-                                   "bg16.png",
-                               folder / "bg16.png");
+    // The program folder as the build lays it out: atlas, sounds and help pages.
+    std::filesystem::copy(std::filesystem::path(__FILE__).parent_path().parent_path() / "data", folder,
+                          std::filesystem::copy_options::recursive);
     return folder;
 }
 
