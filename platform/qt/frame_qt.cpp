@@ -378,7 +378,7 @@ void StatusBar::SetText(std::string_view text)
         label->setText(ToQt(text_));
         // Painted before returning: the caller may be busy for a while.
         if (label->isVisible())
-            label->repaint();
+            qt::RepaintNow(label);
     }
 }
 
@@ -389,7 +389,7 @@ void StatusBar::ShowHint(std::string_view hint)
     if (QLabel* label = impl_->message) {
         label->setText(ToQt(hint_));
         if (label->isVisible())
-            label->repaint();
+            qt::RepaintNow(label);
     }
 }
 
@@ -402,7 +402,7 @@ void StatusBar::ClearHint()
     if (QLabel* label = impl_->message) {
         label->setText(ToQt(text_));
         if (label->isVisible())
-            label->repaint();
+            qt::RepaintNow(label);
     }
 }
 
@@ -417,7 +417,7 @@ void StatusBar::SetIndicatorText(std::string_view text)
     if (QLabel* label = impl_->indicator) {
         label->setText(ToQt(indicator_));
         if (label->isVisible())
-            label->repaint();
+            qt::RepaintNow(label);
     }
 }
 

@@ -1028,6 +1028,14 @@ void SetSurfacePainting(Window& window, bool on)
     window.GetImpl().surfacePainting = on;
 }
 
+void RepaintNow(QWidget* widget)
+{
+    if (toolkitPaintDepth > 0)
+        widget->update();
+    else
+        widget->repaint();
+}
+
 void SyncSurfaceSize(Window& window)
 {
     if (QWidget* w = WidgetOf(window))

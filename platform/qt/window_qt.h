@@ -69,6 +69,9 @@ void SetSurfacePainting(Window& window, bool on);
 // Resizes the surface to the widget's client size now (for widgets whose client area
 // differs from the widget, e.g. a frame's central area).
 void SyncSurfaceSize(Window& window);
+// Shows a widget's new look before returning, as the program's busy code expects; from
+// inside a paint event, where the toolkit cannot repaint at once, as soon as it returns.
+void RepaintNow(QWidget* widget);
 
 } // namespace qt
 } // namespace platform
