@@ -32,8 +32,9 @@ BackgammonDataRepository::BackgammonDataRepository() : DataRepository("Backgammo
 
 BackgammonDataRepository::~BackgammonDataRepository()
 {
-    // The game's destructor writes the automatic save, into the folders kept here.
-    DeleteCurrentGame();
+    // The game's retirement writes the automatic save, into the folders kept here.
+    DropCurrentGame();
+    retired.clear();
 }
 
 bool BackgammonDataRepository::SetBaseDirectory(const char* directory)
@@ -64,29 +65,23 @@ const char* BackgammonDataRepository::SetSavedGamesDirectory(const char* text)
     return savedGamesDirectory.get();
 }
 
-void BackgammonDataRepository::SetCurrentGame(BackgammonGame* game, bool owned)
+void BackgammonDataRepository::SetCurrentGame(std::unique_ptr<BackgammonGame> game)
 {
-    if (game != currentGame)
-        DeleteCurrentGame();
-    currentGame = game;
-    ownsGame = owned && game != nullptr;
+    // Controllers retired earlier and no longer running go now.
+    std::erase_if(retired, [](const std::unique_ptr<BackgammonGame>& old) { return !old->IsBusy(); });
+    if (currentGame) {
+        currentGame->Retire();
+        retired.push_back(std::move(currentGame));
+    }
+    currentGame = std::move(game);
 }
 
-BackgammonGame* BackgammonDataRepository::ReleaseCurrentGame()
+void BackgammonDataRepository::DropCurrentGame()
 {
-    BackgammonGame* game = currentGame;
-    currentGame = nullptr;
-    ownsGame = false;
-    return game;
-}
-
-void BackgammonDataRepository::DeleteCurrentGame()
-{
-    BackgammonGame* game = currentGame;
-    const bool owned = ownsGame;
-    // Cleared first: the game's destructor may ask the repository for its current game.
-    currentGame = nullptr;
-    ownsGame = false;
-    if (owned)
-        delete game;
+    if (!currentGame)
+        return;
+    currentGame->Retire();
+    if (currentGame->IsBusy())
+        retired.push_back(std::move(currentGame));
+    currentGame.reset();
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/datarepository.h"
 
@@ -31,24 +32,23 @@ public:
     const char* GetAutoSaveDirectory() const { return autoSaveDirectory.get(); }
     const char* GetTempDirectory() const { return tempDirectory.get(); }
 
-    // The running game; owned makes the destructor (or the next SetCurrentGame) delete it.
-    void SetCurrentGame(BackgammonGame* game, bool owned);
-    BackgammonGame* GetCurrentGame() const { return currentGame; }
-    bool OwnsGame() const { return ownsGame; }
-    // Gives up the current game without deleting it; returns it.
-    BackgammonGame* ReleaseCurrentGame();
-    // Deletes the current game when owned, and forgets it.
-    void DeleteCurrentGame();
+    // Takes the running game. The one it replaces is retired (its timer stopped, its
+    // match saved) and kept until it has left its own code: a new match is started from
+    // inside the old controller.
+    void SetCurrentGame(std::unique_ptr<BackgammonGame> game);
+    BackgammonGame* GetCurrentGame() const { return currentGame.get(); }
+    // Retires the current game and deletes it, at once unless it is still running.
+    void DropCurrentGame();
 
     void SetChallengeManager(BackgammonChallengeManager* manager) { challengeManager = manager; }
     BackgammonChallengeManager* GetChallengeManager() const { return challengeManager; }
 
 private:
-    BackgammonGame* currentGame = nullptr;
+    std::unique_ptr<BackgammonGame> currentGame;
+    std::vector<std::unique_ptr<BackgammonGame>> retired;
     std::unique_ptr<char[]> savedGamesDirectory;
     std::unique_ptr<char[]> tempDirectory;
     std::unique_ptr<char[]> autoSaveDirectory;
-    bool ownsGame = false;
     BackgammonChallengeManager* challengeManager = nullptr;
     std::string folderFailure;
 };

@@ -68,11 +68,7 @@ private:
 
 GameStore::GameStore() : repository(std::make_unique<BackgammonDataRepository>()) {}
 
-GameStore::~GameStore()
-{
-    DropCurrentGame();
-    retired.clear();
-}
+GameStore::~GameStore() = default;
 
 std::string GameStore::SetBaseDirectory(const std::string& directory)
 {
@@ -97,28 +93,19 @@ TRandomMersenne** GameStore::GeneratorHolder()
     return repository->GeneratorHolder();
 }
 
+BackgammonGame* GameStore::GetCurrentGame() const
+{
+    return repository->GetCurrentGame();
+}
+
 void GameStore::SetCurrentGame(std::unique_ptr<BackgammonGame> game)
 {
-    // Controllers retired earlier and no longer running go now.
-    std::erase_if(retired, [](const std::unique_ptr<BackgammonGame>& old) { return !old->IsBusy(); });
-    repository->ReleaseCurrentGame();
-    if (current) {
-        current->Retire();
-        retired.push_back(std::move(current));
-    }
-    current = std::move(game);
-    repository->SetCurrentGame(current.get(), false);
+    repository->SetCurrentGame(std::move(game));
 }
 
 void GameStore::DropCurrentGame()
 {
-    repository->ReleaseCurrentGame();
-    if (!current)
-        return;
-    current->Retire();
-    if (current->IsBusy())
-        retired.push_back(std::move(current));
-    current.reset();
+    repository->DropCurrentGame();
 }
 
 // ---- the root window ---------------------------------------------------------------

@@ -56,17 +56,13 @@ public:
     TRandomMersenne** GeneratorHolder();
     BackgammonDataRepository* GetDataRepository() const { return repository.get(); }
 
-    BackgammonGame* GetCurrentGame() const { return current.get(); }
-    // Takes the new controller; the one it replaces is retired (saved) and kept until
-    // it has left its own code.
+    // The running controller, which the repository owns (see its SetCurrentGame).
+    BackgammonGame* GetCurrentGame() const;
     void SetCurrentGame(std::unique_ptr<BackgammonGame> game);
-    // Retires and deletes the current controller now.
     void DropCurrentGame();
 
 private:
     std::unique_ptr<BackgammonDataRepository> repository;
-    std::unique_ptr<BackgammonGame> current;
-    std::vector<std::unique_ptr<BackgammonGame>> retired;
 };
 
 // The root window: owns the store, the atlases, the tool-bar buttons and the views;

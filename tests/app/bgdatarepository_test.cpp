@@ -53,7 +53,6 @@ TEST_F(GameRepository, StartsWithItsNameAndNothingElse)
     BackgammonDataRepository repository;
     EXPECT_STREQ(repository.GetName(), "BackgammonDataRepository");
     EXPECT_EQ(repository.GetCurrentGame(), nullptr);
-    EXPECT_FALSE(repository.OwnsGame());
     EXPECT_EQ(repository.GetSavedGamesDirectory(), nullptr);
     EXPECT_EQ(repository.GetTempDirectory(), nullptr);
     EXPECT_EQ(repository.GetChallengeManager(), nullptr);
@@ -146,31 +145,25 @@ TEST_F(GameRepository, TheDialogFolderMovesButTheAutomaticSavesStay)
     EXPECT_EQ(repository.SetSavedGamesDirectory(nullptr), nullptr);
 }
 
-// Under the sanitizers a game deleted twice, a borrowed one deleted, or an owned one
-// left behind fails the test.
-TEST_F(GameRepository, OwnedGamesAreDeletedOnceBorrowedOnesNever)
+// Under the sanitizers a game deleted twice, or one left behind, fails the test.
+TEST_F(GameRepository, ReplacedAndDroppedGamesAreRetiredAndDeletedOnce)
 {
     TestHost host("bgrepository");
-    BackgammonGame borrowed(host, 0);
-    {
-        BackgammonDataRepository repository;
-        repository.SetCurrentGame(new BackgammonGame(host, 0), true);
-        EXPECT_TRUE(repository.OwnsGame());
-        repository.SetCurrentGame(repository.GetCurrentGame(), true); // the same again: kept
-        EXPECT_NE(repository.GetCurrentGame(), nullptr);
+    BackgammonDataRepository repository;
+    auto first = std::make_unique<BackgammonGame>(host, 0);
+    BackgammonGame* const firstGame = first.get();
+    repository.SetCurrentGame(std::move(first));
+    EXPECT_EQ(repository.GetCurrentGame(), firstGame);
 
-        repository.SetCurrentGame(&borrowed, false); // the owned one is deleted
-        EXPECT_EQ(repository.GetCurrentGame(), &borrowed);
-        EXPECT_FALSE(repository.OwnsGame());
+    repository.SetCurrentGame(std::make_unique<BackgammonGame>(host, 0)); // the first is retired
+    EXPECT_NE(repository.GetCurrentGame(), firstGame);
+    EXPECT_NE(repository.GetCurrentGame(), nullptr);
 
-        BackgammonGame* const released = new BackgammonGame(host, 0);
-        repository.SetCurrentGame(released, true);
-        EXPECT_EQ(repository.ReleaseCurrentGame(), released);
-        EXPECT_EQ(repository.GetCurrentGame(), nullptr);
-        delete released;
+    repository.DropCurrentGame();
+    EXPECT_EQ(repository.GetCurrentGame(), nullptr);
+    repository.DropCurrentGame(); // nothing left to drop
 
-        repository.SetCurrentGame(new BackgammonGame(host, 0), true); // deleted with the repository
-    }
+    repository.SetCurrentGame(std::make_unique<BackgammonGame>(host, 0)); // deleted with the repository
 }
 
 } // namespace
