@@ -4,7 +4,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
 build="${VARNLEY_TEST_BUILD:-$root/build/asan}"
-jobs=$(nproc)
+jobs="${VARNLEY_JOBS:-$(nproc)}"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNLEY_SANITIZE=ON -DVARNLEY_TESTS=ON >/dev/null
