@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <pwd.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +20,25 @@
 
 namespace platform {
 namespace {
+
+FileFaultHook& FaultHook()
+{
+    static FileFaultHook hook;
+    return hook;
+}
+
+FileFault FaultAt(const std::string& systemPath)
+{
+    return FaultHook() ? FaultHook()(systemPath) : FileFault::None;
+}
+
+// A change refused as a read-only place refuses it (any fault for callers that only
+// make or remove names).
+bool Refused(const std::string& systemPath, bool anyFault = false)
+{
+    const FileFault fault = FaultAt(systemPath);
+    return anyFault ? fault != FileFault::None : fault == FileFault::ReadOnly;
+}
 
 char Lower(char c)
 {
@@ -139,11 +161,56 @@ bool CopyInto(const std::string& from, const std::string& to, int flags)
     return ok;
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp";
+
 // A temporary name beside the target, for writes that replace only when complete.
 std::string TemporaryBeside(const std::string& target)
 {
     static unsigned counter = 0;
-    return target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    return target + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" +
+           std::to_string(++counter);
+}
+
+bool AllDigits(std::string_view text)
+{
+    return !text.empty() && text.size() <= 9 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process id in a name made by TemporaryBeside, or 0 for any other name.
+pid_t TemporaryOwner(std::string_view name)
+{
+    const size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos || mark == 0)
+        return 0;
+    const std::string_view tail = name.substr(mark + kTemporaryMark.size());
+    const size_t dash = tail.find('-');
+    if (dash == std::string_view::npos || !AllDigits(tail.substr(0, dash)) ||
+        !AllDigits(tail.substr(dash + 1)))
+        return 0;
+    return static_cast<pid_t>(std::atoi(std::string(tail.substr(0, dash)).c_str()));
+}
+
+// The file a path names once the symbolic links at its end are followed; a dangling
+// link gives the file it would make.
+std::string FollowLinks(std::string path)
+{
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0)
+            return path;
+        target.resize(static_cast<size_t>(n));
+        if (target[0] != '/') {
+            const size_t cut = path.rfind('/');
+            target = (cut == std::string::npos ? std::string() : path.substr(0, cut + 1)) + target;
+        }
+        path = target;
+    }
+    return path;
 }
 
 bool IsRoot(const std::string& systemPath)
@@ -308,6 +375,8 @@ std::FILE* OpenFile(std::string_view path, const char* mode)
     const std::string p = SystemPath(path);
     if (p.empty() || mode == nullptr)
         return nullptr;
+    if (std::strpbrk(mode, "wa+") != nullptr && Refused(p, true))
+        return nullptr;
     return std::fopen(p.c_str(), mode);
 }
 
@@ -328,9 +397,16 @@ bool ReadFile(std::string_view path, std::string& bytes)
 
 bool WriteFileReplacing(std::string_view path, std::string_view bytes)
 {
-    const std::string target = SystemPath(path);
+    std::string target = SystemPath(path);
     if (target.empty() || target.back() == '/')
         return false;
+    // Renaming over a link would replace the link itself with a plain file.
+    target = FollowLinks(target);
+    const FileFault fault = FaultAt(target);
+    if (fault == FileFault::ReadOnly) {
+        errno = EACCES;
+        return false;
+    }
     const std::string temp = TemporaryBeside(target);
     const int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0)
@@ -339,22 +415,54 @@ bool WriteFileReplacing(std::string_view path, std::string_view bytes)
     struct stat old;
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(fd, old.st_mode & 07777);
+    // A full disk takes nothing; a kill stops half-way and leaves the temporary file.
+    const size_t allowed = fault == FileFault::Full     ? 0
+                           : fault == FileFault::Killed ? bytes.size() / 2
+                                                        : bytes.size();
     bool ok = true;
     size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    while (ok && done < allowed) {
+        const ssize_t put = ::write(fd, bytes.data() + done, allowed - done);
         if (put < 0 && errno == EINTR)
             continue;
         ok = put > 0;
         if (ok)
             done += static_cast<size_t>(put);
     }
+    if (fault == FileFault::Killed) {
+        ::close(fd);
+        return false;
+    }
+    ok = ok && done == bytes.size();
     ok = (::fsync(fd) == 0) && ok;
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok)
         ::unlink(temp.c_str());
     return ok;
+}
+
+int RemoveStaleTemporaryFiles(std::string_view folder)
+{
+    const std::string systemFolder = SystemPath(folder);
+    if (systemFolder.empty())
+        return 0;
+    const std::string base = systemFolder.back() == '/' ? systemFolder : systemFolder + "/";
+    int removed = 0;
+    for (const std::string& name : EntryNames(systemFolder)) {
+        const pid_t owner = TemporaryOwner(name);
+        if (owner <= 0)
+            continue;
+        // This process has no replacement under way here; another one still running may.
+        if (owner != ::getpid() && (::kill(owner, 0) == 0 || errno != ESRCH))
+            continue;
+        struct stat st;
+        const std::string path = base + name;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !Refused(path) &&
+            ::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern)
@@ -422,7 +530,7 @@ bool CopyFile(std::string_view from, std::string_view to, bool replace)
 {
     const std::string source = SystemPath(from);
     const std::string target = SystemPath(to);
-    if (source.empty() || target.empty())
+    if (source.empty() || target.empty() || Refused(target, true))
         return false;
     if (!replace)
         return CopyInto(source, target, O_CREAT | O_EXCL);
@@ -443,7 +551,7 @@ bool MoveFile(std::string_view from, std::string_view to, bool replace)
 {
     const std::string source = SystemPath(from);
     const std::string target = SystemPath(to);
-    if (source.empty() || target.empty() || !Exists(source))
+    if (source.empty() || target.empty() || !Exists(source) || Refused(source) || Refused(target))
         return false;
     if (replace) {
         if (::rename(source.c_str(), target.c_str()) == 0)
@@ -475,7 +583,7 @@ bool DeleteFile(std::string_view path)
 {
     const std::string p = SystemPath(path);
     struct stat st;
-    if (p.empty() || ::lstat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+    if (p.empty() || ::lstat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode) || Refused(p))
         return false;
     // Windows refuses to delete a read-only file.
     if (S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
@@ -486,7 +594,76 @@ bool DeleteFile(std::string_view path)
 bool MakeFolder(std::string_view path)
 {
     const std::string p = SystemPath(path);
-    return !p.empty() && ::mkdir(p.c_str(), 0777) == 0;
+    return !p.empty() && !Refused(p, true) && ::mkdir(p.c_str(), 0777) == 0;
+}
+
+bool MakeFolders(std::string_view path)
+{
+    const std::string text(path);
+    for (size_t cut = text.find_first_of("\\/", 1); cut != std::string::npos;
+         cut = text.find_first_of("\\/", cut + 1)) {
+        const std::string level = text.substr(0, cut);
+        if (!IsFolder(level))
+            MakeFolder(level);
+    }
+    return IsFolder(text) || MakeFolder(text);
+}
+
+bool IsWritableFolder(std::string_view path)
+{
+    const std::string p = SystemPath(path);
+    struct stat st;
+    if (p.empty() || ::stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || Refused(p))
+        return false;
+    return ::access(p.c_str(), W_OK | X_OK) == 0;
+}
+
+std::string CanonicalPath(std::string_view path)
+{
+    const std::string p = SystemPath(path);
+    if (p.empty())
+        return {};
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(p.c_str(), nullptr), &std::free);
+    return resolved ? ProgramFormOf(resolved.get()) : std::string();
+}
+
+bool IsWithinFolder(std::string_view path, std::string_view folder)
+{
+    const std::string inner = CanonicalPath(path);
+    std::string outer = CanonicalPath(folder);
+    if (inner.empty() || outer.empty())
+        return false;
+    if (inner == outer)
+        return true;
+    if (outer.back() != '/')
+        outer += '/';
+    return inner.compare(0, outer.size(), outer) == 0;
+}
+
+std::string UserDataHome()
+{
+    std::string base;
+    // Relative values are invalid by the desktop's own rules and are ignored.
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && dataHome[0] == '/') {
+        base = dataHome;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || home[0] != '/') {
+            const passwd* entry = ::getpwuid(::getuid());
+            home = entry ? entry->pw_dir : nullptr;
+        }
+        if (home == nullptr)
+            return {};
+        base = std::string(home) + "/.local/share";
+    }
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    return ProgramFormOf(base);
+}
+
+void SetFileFaultHookForTest(FileFaultHook hook)
+{
+    FaultHook() = std::move(hook);
 }
 
 bool RemoveFolder(std::string_view path)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,8 +56,13 @@ std::FILE* OpenFile(std::string_view path, const char* mode);
 bool ReadFile(std::string_view path, std::string& bytes);
 // Replaces a file only once the new content is completely written: a temporary file
 // in the same folder, flushed, then renamed over the target. False on any failure,
-// and the old file is left as it was.
+// and the old file is left as it was. A symbolic link stays a link: the file it points
+// to is replaced, with the temporary file beside that file.
 bool WriteFileReplacing(std::string_view path, std::string_view bytes);
+// Removes what interrupted replacements left in the folder: files named
+// "<name>.tmp<pid>-<n>" whose process no longer runs (or is this one, which leaves none
+// behind). Files of a process still running are kept. Returns how many went.
+int RemoveStaleTemporaryFiles(std::string_view folder);
 
 struct FolderEntry
 {
@@ -82,7 +88,34 @@ bool MoveFile(std::string_view from, std::string_view to, bool replace);
 bool DeleteFile(std::string_view path);
 // Makes one folder level.
 bool MakeFolder(std::string_view path);
+// Makes every missing level; true when the folder exists afterwards.
+bool MakeFolders(std::string_view path);
+// An existing folder in which files can be made.
+bool IsWritableFolder(std::string_view path);
+// The path with every symbolic link, "." and ".." resolved, in program form; empty
+// when it does not exist.
+std::string CanonicalPath(std::string_view path);
+// The path is the folder itself or lies anywhere below it, both resolved.
+bool IsWithinFolder(std::string_view path, std::string_view folder);
+// The user's data home (XDG_DATA_HOME when absolute, else ~/.local/share), in program
+// form without a trailing '/'; empty when there is none.
+std::string UserDataHome();
 // Removes an empty folder; refuses an empty path and the root.
 bool RemoveFolder(std::string_view path);
+
+// Tests: the failures of a file system. The hook is asked with the system path of every
+// file or folder about to be made, replaced, moved or deleted (and of a folder whose
+// writability is asked), and answers what happens: a read-only place refuses the
+// change, a full one takes no bytes, and a kill stops a replacement half-way, leaving
+// its temporary file. Null restores the file system.
+enum class FileFault
+{
+    None,
+    ReadOnly,
+    Full,
+    Killed,
+};
+using FileFaultHook = std::function<FileFault(const std::string& systemPath)>;
+void SetFileFaultHookForTest(FileFaultHook hook);
 
 } // namespace platform

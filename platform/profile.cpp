@@ -214,33 +214,33 @@ int32_t GetProfileInt(std::string_view section, std::string_view key, int32_t de
     return static_cast<int32_t>(number);
 }
 
-bool WriteProfileString(const char* section, const char* key, const char* value, std::string_view path)
-{
-    if (section == nullptr)
-        return false;
-    // A name that would break its line, or end early, cannot be stored.
-    if (std::strpbrk(section, "\r\n]") != nullptr ||
-        (key != nullptr && std::strpbrk(key, "\r\n=") != nullptr))
-        return false;
-    ProfileText text;
-    if (!Load(path, text))
-        return false;
-    const SectionRange range = FindSection(text, section);
+namespace {
 
+// A name that would break its line, or end early, cannot be stored.
+bool IsStorableName(const char* section, const char* key)
+{
+    return section != nullptr && std::strpbrk(section, "\r\n]") == nullptr &&
+           (key == nullptr || std::strpbrk(key, "\r\n=") == nullptr);
+}
+
+// Applies one write to the lines of the file; false when nothing changed.
+bool Apply(ProfileText& text, const char* section, const char* key, const char* value)
+{
+    const SectionRange range = FindSection(text, section);
     if (key == nullptr) {
         if (range.header == std::string::npos)
-            return true;
+            return false;
         text.lines.erase(text.lines.begin() + static_cast<std::ptrdiff_t>(range.header),
                          text.lines.begin() + static_cast<std::ptrdiff_t>(range.last));
-        return Save(path, text);
+        return true;
     }
 
     const size_t at = FindKey(text, range, key);
     if (value == nullptr) {
         if (at == std::string::npos)
-            return true;
+            return false;
         text.lines.erase(text.lines.begin() + static_cast<std::ptrdiff_t>(at));
-        return Save(path, text);
+        return true;
     }
 
     // A value stays on its line: a line break in it would start new keys or sections.
@@ -261,6 +261,33 @@ bool WriteProfileString(const char* section, const char* key, const char* value,
         text.lines.push_back("[" + std::string(Trim(section)) + "]");
         text.lines.push_back(line);
     }
+    return true;
+}
+
+} // namespace
+
+bool WriteProfileString(const char* section, const char* key, const char* value, std::string_view path)
+{
+    if (!IsStorableName(section, key))
+        return false;
+    ProfileText text;
+    if (!Load(path, text))
+        return false;
+    if (!Apply(text, section, key, value))
+        return true;
+    return Save(path, text);
+}
+
+bool WriteProfileStrings(const std::vector<ProfileEntry>& entries, std::string_view path)
+{
+    for (const ProfileEntry& entry : entries)
+        if (!IsStorableName(entry.section.c_str(), entry.key.c_str()))
+            return false;
+    ProfileText text;
+    if (!Load(path, text))
+        return false;
+    for (const ProfileEntry& entry : entries)
+        Apply(text, entry.section.c_str(), entry.key.c_str(), entry.value.c_str());
     return Save(path, text);
 }
 

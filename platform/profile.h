@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Settings files that behave as Windows profile files do: "[section]" headers and
 // "key=value" lines, names compared ignoring ASCII case, defaults for whatever is
@@ -35,5 +36,17 @@ int32_t GetProfileInt(std::string_view section, std::string_view key, int32_t de
 // section or key that holds one (or a ']' or '=') is refused. False when refused, when
 // section is null or when the file cannot be written.
 bool WriteProfileString(const char* section, const char* key, const char* value, std::string_view path);
+
+struct ProfileEntry
+{
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+// Writes every entry as WriteProfileString would, in one replacement of the file, so
+// that the file holds either all of them or none. False (and nothing written) when an
+// entry is refused or the file cannot be written.
+bool WriteProfileStrings(const std::vector<ProfileEntry>& entries, std::string_view path);
 
 } // namespace platform

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/platform/tempfolder.h"
 
@@ -233,6 +235,144 @@ TEST(WriteFileReplacing, ReplacesWholeAndLeavesNoTemporary)
     EXPECT_TRUE(platform::ReadFile(dir / "page.htm", bytes));
     EXPECT_EQ(bytes, "new content");
     EXPECT_FALSE(platform::ReadFile(dir / "none", bytes));
+}
+
+TEST(WriteFileReplacing, WritesThroughASymbolicLinkBesideItsTarget)
+{
+    TempFolder dir;
+    fs::create_directory(dir / "real");
+    dir.Write("real/bg.ini", "old");
+    fs::create_symlink(dir / "real/bg.ini", dir / "bg.ini");
+    // A chain of links, the last one relative.
+    fs::create_symlink("bg.ini", dir / "alias.ini");
+
+    EXPECT_TRUE(platform::WriteFileReplacing(dir / "alias.ini", "new"));
+    EXPECT_TRUE(fs::is_symlink(dir / "bg.ini"));
+    EXPECT_TRUE(fs::is_symlink(dir / "alias.ini"));
+    EXPECT_EQ(dir.Read("real/bg.ini"), "new");
+    EXPECT_EQ(Names(platform::ListFolder(dir.Path() + "/real/*.*")),
+              (std::vector<std::string>{".", "..", "bg.ini"}));
+
+    // A link to a file not made yet makes it.
+    fs::create_symlink(dir / "real/later.ini", dir / "later.ini");
+    EXPECT_TRUE(platform::WriteFileReplacing(dir / "later.ini", "made"));
+    EXPECT_TRUE(fs::is_symlink(dir / "later.ini"));
+    EXPECT_EQ(dir.Read("real/later.ini"), "made");
+}
+
+// The test hooks stand for a read-only folder, a full disk and a kill part-way.
+class FileFaults : public testing::Test
+{
+protected:
+    void TearDown() override { platform::SetFileFaultHookForTest(nullptr); }
+    void FaultEverywhere(platform::FileFault fault)
+    {
+        platform::SetFileFaultHookForTest([fault](const std::string&) { return fault; });
+    }
+    TempFolder dir;
+};
+
+TEST_F(FileFaults, AFailedReplacementKeepsTheOldFile)
+{
+    struct Case
+    {
+        platform::FileFault fault;
+        std::vector<std::string> left; // the folder afterwards
+    };
+    const Case cases[] = {
+        {platform::FileFault::ReadOnly, {".", "..", "a.bgm"}},
+        {platform::FileFault::Full, {".", "..", "a.bgm"}},
+        {platform::FileFault::Killed,
+         {".", "..", "a.bgm", "a.bgm.tmp" + std::to_string(::getpid()) + "-" /* + n */}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.fault));
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
+            fs::remove(entry.path());
+        dir.Write("a.bgm", "old");
+        FaultEverywhere(c.fault);
+        EXPECT_FALSE(platform::WriteFileReplacing(dir / "a.bgm", "new text"));
+        platform::SetFileFaultHookForTest(nullptr);
+        EXPECT_EQ(dir.Read("a.bgm"), "old");
+        const std::vector<std::string> names = Names(platform::ListFolder(dir.Path() + "/*.*"));
+        ASSERT_EQ(names.size(), c.left.size());
+        for (size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(names[i].rfind(c.left[i], 0), 0u) << names[i];
+    }
+}
+
+TEST_F(FileFaults, AReadOnlyPlaceRefusesEveryChange)
+{
+    dir.Write("a", "x");
+    fs::create_directory(dir / "sub");
+    const std::string sub = (fs::path(dir.Path()) / "sub").string();
+    platform::SetFileFaultHookForTest([sub](const std::string& path) {
+        return path.rfind(sub, 0) == 0 ? platform::FileFault::ReadOnly : platform::FileFault::None;
+    });
+    EXPECT_FALSE(platform::IsWritableFolder(dir / "sub"));
+    EXPECT_TRUE(platform::IsWritableFolder(dir.Path()));
+    EXPECT_FALSE(platform::MakeFolder(dir / "sub/inner"));
+    EXPECT_FALSE(platform::CopyFile(dir / "a", dir / "sub/a", false));
+    EXPECT_FALSE(platform::MoveFile(dir / "a", dir / "sub/a", false));
+    EXPECT_EQ(platform::OpenFile(dir / "sub/b", "wb"), nullptr);
+    EXPECT_TRUE(dir.Exists("a"));
+    EXPECT_FALSE(dir.Exists("sub/a"));
+    EXPECT_TRUE(platform::MakeFolder(dir / "other"));
+}
+
+TEST_F(FileFaults, StaleTemporaryFilesOfOurPatternGoAtStart)
+{
+    // A process that has ended, for the name of what it left.
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string dead = std::to_string(ended);
+    const std::string running = std::to_string(::getppid());
+    const std::string self = std::to_string(::getpid());
+
+    dir.Write("a.bgm", "kept");
+    dir.Write("a.bgm.tmp" + dead + "-1", "partial");
+    dir.Write("bg.ini.tmp" + self + "-7", "partial"); // this process wrote none of its own yet
+    dir.Write("bg.ini.tmp" + running + "-2", "in progress elsewhere");
+    dir.Write("notes.tmp", "not ours");
+    dir.Write("notes.tmp" + dead + "-x", "not ours");
+    dir.Write(".tmp" + dead + "-1", "no name before the mark");
+    fs::create_directory(dir / ("folder.tmp" + dead + "-1"));
+
+    EXPECT_EQ(platform::RemoveStaleTemporaryFiles(dir.Path()), 2);
+    EXPECT_EQ(
+        Names(platform::ListFolder(dir.Path() + "/*.*")),
+        (std::vector<std::string>{".", "..", ".tmp" + dead + "-1", "a.bgm", "bg.ini.tmp" + running + "-2",
+                                  "folder.tmp" + dead + "-1", "notes.tmp", "notes.tmp" + dead + "-x"}));
+    EXPECT_EQ(platform::RemoveStaleTemporaryFiles(dir / "missing"), 0);
+}
+
+TEST(Folders, MakeEveryLevelAndTellWhatLiesWithin)
+{
+    TempFolder dir;
+    EXPECT_TRUE(platform::MakeFolders(dir.Path() + "\\a\\b/c"));
+    EXPECT_TRUE(fs::is_directory(dir / "a/b/c"));
+    EXPECT_TRUE(platform::MakeFolders(dir / "a/b"));
+    dir.Write("file", "x");
+    EXPECT_FALSE(platform::MakeFolders(dir / "file/d"));
+
+    fs::create_directory(dir / "outside");
+    fs::create_symlink(dir / "outside", dir / "a/escape");
+    struct Case
+    {
+        std::string path;
+        bool within;
+    };
+    const Case cases[] = {
+        {dir / "a", true},          {dir / "a/b/c", true},     {dir / "A/B", true}, // found ignoring case
+        {dir / "a/b/../..", false}, {dir / "a/escape", false}, {dir / "ab", false},
+        {dir / "a/missing", false},
+    };
+    fs::create_directory(dir / "ab");
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::IsWithinFolder(c.path, dir / "a"), c.within) << c.path;
 }
 
 TEST(Directories, AreInProgramForm)

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platform/files.h"
 #include "tests/platform/tempfolder.h"
 
 namespace {
@@ -151,6 +152,29 @@ TEST(ProfileWrite, ValueCannotAddLines)
     EXPECT_FALSE(platform::WriteProfileString("Gen]eral", "k", "v", path));
     EXPECT_FALSE(platform::WriteProfileString("Gen\neral", nullptr, nullptr, path));
     EXPECT_EQ(dir.Read("bg.ini"), "[General]\r\nPlayerName=Ann  [Paths]  Data=/elsewhere\r\n");
+}
+
+TEST(ProfileWrite, ManyKeysInOneReplacementOrNone)
+{
+    TempFolder dir;
+    const std::string path = dir / "bg.ini";
+    dir.Write("bg.ini", "; mine\r\n[General]\r\nPlayerName=Old\r\n");
+    int replacements = 0;
+    platform::SetFileFaultHookForTest([&](const std::string& target) {
+        if (target.find("bg.ini") != std::string::npos)
+            ++replacements;
+        return platform::FileFault::None;
+    });
+    EXPECT_TRUE(platform::WriteProfileStrings(
+        {{"Paths", "Data", "/data"}, {"General", "PlayerName", "Ann"}, {"General", "Matches", "3"}}, path));
+    EXPECT_EQ(replacements, 1);
+    EXPECT_EQ(dir.Read("bg.ini"),
+              "; mine\r\n[General]\r\nPlayerName=Ann\r\nMatches=3\r\n\r\n[Paths]\r\nData=/data\r\n");
+    // One refused name writes nothing at all.
+    EXPECT_FALSE(platform::WriteProfileStrings({{"General", "PlayerName", "Bob"}, {"Gen]", "k", "v"}}, path));
+    EXPECT_EQ(platform::GetProfileString("General", "PlayerName", "", path), "Ann");
+    EXPECT_EQ(replacements, 1);
+    platform::SetFileFaultHookForTest(nullptr);
 }
 
 TEST(ProfileWrite, FindsFileByWindowsPathIgnoringCase)
