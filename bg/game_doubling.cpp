@@ -1,8 +1,6 @@
 // Doubling, resignation, the Crawford rule and the end of a game and of a match.
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include "bg/backgammongame.h"
 #include "bg/bggame.h"
@@ -10,6 +8,8 @@
 #include "bg/character.h"
 #include "bg/gamehost.h"
 #include "bg/rules.h"
+#include "common/filehelpers.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -279,10 +279,7 @@ void BackgammonGame::FinishMatchRecord()
 bool BackgammonGame::DeleteCurrentGameFile()
 {
     const std::string path = JoinPath(host.TempFolder(), "CurrentGame.bgm");
-    std::error_code error;
-    if (!std::filesystem::exists(path, error))
-        return true;
-    return std::filesystem::remove(path, error);
+    return !::FileExists(path.c_str()) || platform::DeleteFile(path);
 }
 
 void BackgammonGame::ShowMatchSummary()

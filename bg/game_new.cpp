@@ -1,9 +1,7 @@
 // New games and matches, the rules in force, seeds, the match clock's timer and the
 // automatic saves of the last matches.
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include "bg/backgammongame.h"
 #include "bg/bggame.h"
@@ -11,9 +9,11 @@
 #include "bg/character.h"
 #include "bg/gamehost.h"
 #include "bg/rules.h"
+#include "common/filehelpers.h"
 #include "common/random.h"
 #include "common/remotedebugger.h"
 #include "common/syshelpers.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -340,17 +340,19 @@ void BackgammonGame::AutoSaveMatch()
     if (!match)
         return;
     const std::string folder = host.SavedGamesFolder();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    platform::MakeFolders(folder);
     const bool rotated = RotateLastMatches(folder);
     const std::string path = LastMatchPath(folder, 0);
     // When the rotation failed the newest earlier save is kept rather than overwritten.
-    if (!rotated && std::filesystem::exists(path, error)) {
-        host.SetStatusText("The last matches could not be rotated: this match was not saved.");
+    if (!rotated && ::FileExists(path.c_str())) {
+        host.SaveFailed(("This match could not be saved as \"" + path +
+                         "\": the earlier saves there (LastMatch0.bgm to LastMatch9.bgm) could not be moved "
+                         "along.")
+                            .c_str());
     } else {
         const char* toMove = ownedRecord && playerToMove ? playerToMove->GetName() : nullptr;
         if (!match->SaveFile(path.c_str(), ownedRecord.get(), toMove))
-            host.SetStatusText("The match could not be saved.");
+            host.SaveFailed(("This match could not be saved as \"" + path + "\".").c_str());
     }
     match.reset();
     ownedRecord.reset();
@@ -361,23 +363,15 @@ void BackgammonGame::AutoSaveMatch()
 
 bool BackgammonGame::RotateLastMatches(const std::string& folder)
 {
-    std::error_code error;
     bool result = true;
     const std::string oldest = LastMatchPath(folder, 9);
-    if (std::filesystem::exists(oldest, error))
-        result = std::filesystem::remove(oldest, error);
+    if (::FileExists(oldest.c_str()))
+        result = platform::DeleteFile(oldest);
     for (int n = 8; n >= 0 && result; --n) {
         const std::string from = LastMatchPath(folder, n);
-        if (!std::filesystem::exists(from, error))
-            continue;
-        const std::string to = LastMatchPath(folder, n + 1);
         // Never replaces: a target in the way stops the rotation.
-        if (std::filesystem::exists(to, error)) {
-            result = false;
-            break;
-        }
-        std::filesystem::rename(from, to, error);
-        result = !error;
+        if (::FileExists(from.c_str()))
+            result = ::MoveFileSafe(from.c_str(), LastMatchPath(folder, n + 1).c_str(), false);
     }
     return result;
 }

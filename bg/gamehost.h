@@ -65,6 +65,8 @@ public:
     virtual void SetCurrentSeed(int32_t seed) = 0;
     virtual std::string SavedGamesFolder() = 0;
     virtual std::string TempFolder() = 0;
+    // An automatic save failed; the text says what could not be saved and where.
+    virtual void SaveFailed(const char* text) { SetStatusText(text); }
     // Where the file dialogs of the game's files start next time.
     virtual void SetSavedGamesFolder(const std::string& /*folder*/) {}
     virtual DataRepository* Repository() { return nullptr; }

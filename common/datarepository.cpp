@@ -1,8 +1,5 @@
 #include "common/datarepository.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -489,10 +486,7 @@ bool IsWritableFolder(std::string_view folder)
 {
     if (WritableCheck())
         return WritableCheck()(folder);
-    if (!platform::IsFolder(folder))
-        return false;
-    const std::string systemPath = platform::SystemPath(folder);
-    return !systemPath.empty() && access(systemPath.c_str(), W_OK | X_OK) == 0;
+    return platform::IsWritableFolder(folder);
 }
 
 void SetWritableFolderCheckForTest(std::function<bool(std::string_view)> check)
@@ -502,38 +496,9 @@ void SetWritableFolderCheckForTest(std::function<bool(std::string_view)> check)
 
 std::string UserDataFolder()
 {
-    std::string base;
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    // Relative values are invalid by the desktop's own rules and are ignored.
-    if (dataHome && dataHome[0] == '/') {
-        base = dataHome;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (home == nullptr || home[0] != '/') {
-            const passwd* entry = getpwuid(getuid());
-            home = entry ? entry->pw_dir : nullptr;
-        }
-        base = std::string(home ? home : "") + "/.local/share";
-    }
-    while (base.size() > 1 && base.back() == '/')
-        base.pop_back();
-    return platform::ProgramFormOf(base + "/varnley");
+    const std::string home = platform::UserDataHome();
+    return home.empty() ? std::string() : home + "/varnley";
 }
-
-namespace {
-
-// Makes every missing level of a program-form path.
-bool MakeFolders(const std::string& path)
-{
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        const std::string level = path.substr(0, slash);
-        if (!platform::FileExists(level) && !platform::MakeFolder(level))
-            return false;
-    }
-    return platform::FileExists(path) || platform::MakeFolder(path);
-}
-
-} // namespace
 
 std::string WritableFolderFor(std::string_view folder)
 {
@@ -542,6 +507,6 @@ std::string WritableFolderFor(std::string_view folder)
     const std::string userFolder = UserDataFolder();
     if (userFolder.empty())
         return std::string(folder);
-    MakeFolders(userFolder);
+    platform::MakeFolders(userFolder);
     return userFolder;
 }

@@ -27,20 +27,6 @@ std::vector<int> Ids(std::initializer_list<int> ids)
     return ids;
 }
 
-// Player 1 human, player 2 the computer; a fixed seed.
-std::string HumanAgainstComputer()
-{
-    BackgammonRules rules;
-    rules.soundEffects = false;
-    rules.animation = false;
-    rules.SetPlayer1Name("Bashful");
-    rules.SetPlayer2Name("Automaton");
-    rules.points = 3;
-    rules.manualSeed = true;
-    rules.seed = 5;
-    return rules.GetRulesString();
-}
-
 TEST(GameStringsTest, SubstitutionsOfThePercentSign)
 {
     struct Case
@@ -396,6 +382,28 @@ TEST_F(GameTest, ExitSavesTheMatchUnderWayAndTheSettings)
     EXPECT_TRUE(std::filesystem::exists(folder / "SavedGames" / "LastMatch0.bgm"));
     const std::string ini = (folder / "bg.ini").string();
     EXPECT_EQ(platform::GetProfileString("Rules", "Style", "", ini), "PN");
+}
+
+TEST_F(GameTest, AProgramFolderWithAnAccentKeepsTheLastMatchesInItsOwnFolders)
+{
+    RenameFolder("varnley_caf\xC3\xA9_" + std::to_string(::getpid()));
+    for (int run = 0; run < 3; ++run) {
+        Game::ResetColdStartForTest();
+        Start();
+        game()->NewMatch(HumanAgainstComputer().c_str());
+        Pump();
+        ASSERT_TRUE(game()->GetCurrentGame() && game()->GetCurrentGame()->IsPlaying());
+        CloseWithoutAsking();
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "SavedGames" / "LastMatch0.bgm"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "SavedGames" / "LastMatch1.bgm"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "SavedGames" / "LastMatch2.bgm"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Temp" / "CurrentGame.bgm"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "bg.ini"));
+    // Nothing was made beside the folder under a misread name.
+    for (const auto& entry : std::filesystem::directory_iterator(folder.parent_path()))
+        if (entry.path().filename().string().rfind("varnley_caf", 0) == 0)
+            EXPECT_EQ(entry.path(), folder);
 }
 
 TEST_F(GameTest, TimerRunsOnTheRootWindow)

@@ -15,9 +15,25 @@
 #include "app/appframe.h"
 #include "app/game.h"
 #include "bg/dialogscript.h"
+#include "bg/rules.h"
 #include "platform/application.h"
+#include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/window.h"
+
+// Player 1 human, player 2 the computer; a fixed seed.
+inline std::string HumanAgainstComputer()
+{
+    BackgammonRules rules;
+    rules.soundEffects = false;
+    rules.animation = false;
+    rules.SetPlayer1Name("Bashful");
+    rules.SetPlayer2Name("Automaton");
+    rules.points = 3;
+    rules.manualSeed = true;
+    rules.seed = 5;
+    return rules.GetRulesString();
+}
 
 // A program folder of its own in the temporary directory, with the atlas bitmap in it
 // unless asked otherwise, and the whole program started over it as the executable
@@ -42,6 +58,7 @@ protected:
     void TearDown() override
     {
         Stop();
+        platform::SetFileFaultHookForTest(nullptr);
         platform::SetMessageBoxHook(nullptr);
         platform::SetScreenSizeForTest(platform::Size(0, 0));
         App::SetProgramDirectoryForTest("");
@@ -50,6 +67,18 @@ protected:
         std::filesystem::remove_all(folder, error);
         Game::ResetColdStartForTest();
     }
+
+    // The program folder gets a new name (UTF-8), its files kept.
+    void RenameFolder(const std::string& name)
+    {
+        const std::filesystem::path renamed = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(renamed);
+        std::filesystem::rename(folder, renamed);
+        folder = renamed;
+    }
+
+    // The program folder as the program names it (Windows-1252).
+    std::string ProgramFolder() const { return platform::ProgramFormOf(folder.string()); }
 
     void CopyAtlas()
     {
@@ -83,7 +112,7 @@ protected:
     {
         if (withAtlas && !std::filesystem::exists(folder / "bg16.png"))
             CopyAtlas();
-        App::SetProgramDirectoryForTest(folder.string());
+        App::SetProgramDirectoryForTest(ProgramFolder());
         static char name[] = "varnley";
         static char* argv[] = {name, nullptr};
         argc = 1;
@@ -106,6 +135,14 @@ protected:
         if (frame() && frame()->IsCreated())
             frame()->Destroy();
         app.reset();
+    }
+
+    // The frame closes as a close without the exit question does (the state is saved).
+    void CloseWithoutAsking()
+    {
+        frame()->SetCloseWithoutAsking();
+        frame()->EvClose();
+        Stop();
     }
 
     static void Pump()

@@ -383,7 +383,10 @@ TEST_F(AutoSaveTest, FailedRotationKeepsTheNewestEarlierSave)
     PlayAndRetire();
     EXPECT_EQ(Read(0), "old 0");
     EXPECT_EQ(Read(1), "old 1");
-    EXPECT_TRUE(host.SawStatus("The last matches could not be rotated: this match was not saved."));
+    const std::string newest = (std::filesystem::path(host.SavedGamesFolder()) / "LastMatch0.bgm").string();
+    EXPECT_TRUE(host.SawStatus("This match could not be saved as \"" + newest +
+                               "\": the earlier saves there (LastMatch0.bgm to LastMatch9.bgm) could not be "
+                               "moved along."));
 }
 
 TEST_F(AutoSaveTest, RotationMovesEveryFileOneUp)
