@@ -36,6 +36,11 @@ AppFrame::AppFrame(App* app, const char* title, Game* client, const std::string&
     settings = ReadSettings(game ? game->GetIniFileName() : "bg.ini");
     // The program folder is where this run finds itself, whatever the file said.
     programDirectory = programPath;
+    // A data folder without the program's pictures (the program moved or reinstalled,
+    // or a path from another machine) gives way to the program's own; the corrected
+    // path is what the exit writes back.
+    if (game && !game->HoldsProgramData(dataDirectory))
+        dataDirectory = programPath;
 
     if (windowWidth > screen.cx || windowWidth < 0) {
         windowWidth = screen.cx;
@@ -99,12 +104,21 @@ std::unique_ptr<INI> AppFrame::ReadSettings(const char* fileName)
     if (game)
         for (IniBinding& binding : game->GetSettingsList())
             list.push_back(binding);
-    return std::make_unique<INI>(fileName, SettingsFolder(programDirectory).c_str(), std::move(list));
+    const std::string folder = SettingsFolder(programDirectory);
+    // What a kill in the middle of writing the settings left behind.
+    platform::RemoveStaleTemporaryFiles(folder);
+    return std::make_unique<INI>(fileName, folder.c_str(), std::move(list));
 }
 
-void AppFrame::WriteSettings()
+bool AppFrame::WriteSettings()
 {
+    if (!settings)
+        return true;
+    const bool written = settings->WriteAll();
+    if (!written && game)
+        game->SaveFailed(("The settings could not be saved in \"" + settings->GetPath() + "\".").c_str());
     settings.reset();
+    return written;
 }
 
 std::unique_ptr<platform::Gadget> AppFrame::TakeStartSeparator()
@@ -175,6 +189,8 @@ void AppFrame::EvDestroy()
         game->Shutdown();
     StorePlacement();
     WriteSettings();
+    if (game)
+        game->ReportExitFailures();
     Frame::EvDestroy();
 }
 

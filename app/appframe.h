@@ -41,7 +41,8 @@ public:
     std::unique_ptr<INI> ReadSettings(const char* fileName);
     // The program folder when it can be written, else the user's data folder.
     static std::string SettingsFolder(const std::string& programPath);
-    void WriteSettings();
+    // Writes the settings file once; a failure is told with the other saves at the end.
+    bool WriteSettings();
     INI* GetSettings() const { return settings.get(); }
 
     // The placement read from the settings (and clamped), or the defaults.

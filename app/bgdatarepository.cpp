@@ -1,22 +1,11 @@
 #include "app/bgdatarepository.h"
 
 #include "bg/backgammongame.h"
+#include "common/filehelpers.h"
 #include "common/helpers.h"
 #include "platform/files.h"
 
 namespace {
-
-// The directory, a separator unless it ends with one, and the name. The separator is
-// a backslash for a directory written with backslashes only, else '/'.
-std::string FolderIn(const std::string& directory, const char* name)
-{
-    std::string path = directory;
-    if (!path.empty() && path.back() != '\\' && path.back() != '/') {
-        const bool backslashes = path.find('\\') != std::string::npos && path.find('/') == std::string::npos;
-        path += backslashes ? '\\' : '/';
-    }
-    return path + name;
-}
 
 // Makes the folder when it is missing; false when it is still missing afterwards.
 bool EnsureFolder(const std::string& path)
@@ -43,13 +32,13 @@ bool BackgammonDataRepository::SetBaseDirectory(const char* directory)
     const std::string base = WritableFolderFor(directory ? directory : "");
     std::string failed;
 
-    const std::string savedGames = FolderIn(base, "SavedGames");
+    const std::string savedGames = PathIn(base, "SavedGames");
     if (!EnsureFolder(savedGames))
         failed = savedGames;
     SetSavedGamesDirectory(savedGames.c_str());
     autoSaveDirectory = StrDup(savedGames.c_str());
 
-    const std::string temp = FolderIn(base, "Temp");
+    const std::string temp = PathIn(base, "Temp");
     if (!EnsureFolder(temp))
         failed += (failed.empty() ? "" : "\" and \"") + temp;
     tempDirectory = StrDup(temp.c_str());

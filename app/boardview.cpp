@@ -741,6 +741,12 @@ TRandomMersenne** BoardView::GeneratorHolder()
     return game ? game->GetRepository().GeneratorHolder() : &none;
 }
 
+void BoardView::SaveFailed(const char* text)
+{
+    if (game)
+        game->SaveFailed(text);
+}
+
 std::string BoardView::SavedGamesFolder()
 {
     return game ? game->GetRepository().GetSavedGamesFolder() : std::string();

@@ -88,6 +88,7 @@ public:
     void StopTimer(int id) override;
     TRandomMersenne** GeneratorHolder() override;
     void SetCurrentSeed(int32_t seed) override { currentSeed = seed; }
+    void SaveFailed(const char* text) override;
     std::string SavedGamesFolder() override;
     std::string TempFolder() override;
     void CountMatch() override;

@@ -14,6 +14,7 @@
 #include "bg/challenge.h"
 #include "bg/challengedialog.h"
 #include "bg/character.h"
+#include "common/filehelpers.h"
 #include "common/fscroller.h"
 #include "common/graphics.h"
 #include "common/random.h"
@@ -179,6 +180,9 @@ bool Game::ColdStart()
     // A folder that cannot be made is told once; every save reports its own failure.
     if (const std::string failure = store.SetBaseDirectory(dataPath); !failure.empty())
         ::Warning(failure.c_str());
+    // What a kill in the middle of a save left behind.
+    platform::RemoveStaleTemporaryFiles(store.GetSavedGamesFolder());
+    platform::RemoveStaleTemporaryFiles(store.GetTempFolder());
 
     if (!LoadAtlases()) {
         ::Warning("Invalid main bitmap!");
@@ -255,6 +259,7 @@ IniBindingList Game::GetSettingsList()
 
 void Game::SaveState()
 {
+    exiting = true;
     BackgammonGame* current = store.GetCurrentGame();
     if (current && current->GetMatch())
         current->GetMatch()->SetRules(current->GetRules().GetRulesString());
@@ -263,7 +268,7 @@ void Game::SaveState()
         const Character* toMove = current->PlayerToMove();
         if (!current->GetMatch()->SaveFile(path.c_str(), current->GetGameRecord(),
                                            toMove ? toMove->GetName() : nullptr))
-            ::Warning("The match in progress could not be saved.");
+            SaveFailed(("The match in progress could not be saved as \"" + path + "\".").c_str());
     }
     if (boardView) {
         SetStatsPlayer1(boardView->GetStatsPlayer1().c_str());
@@ -278,6 +283,7 @@ void Game::Shutdown()
     if (shutDown)
         return;
     shutDown = true;
+    exiting = true;
     KillTimer(kClockTimerId);
     // The controller's automatic save runs while its board and windows still exist.
     if (boardView)
@@ -290,6 +296,35 @@ void Game::Shutdown()
     // The finished match may have scored for a series.
     if (challenges)
         SetChallengeDescription(challenges->SaveText().c_str());
+}
+
+void Game::SaveFailed(const char* text)
+{
+    if (!text)
+        return;
+    if (exiting)
+        exitFailures.push_back(text);
+    else
+        SetStatusText(text);
+}
+
+void Game::ReportExitFailures()
+{
+    if (exitFailures.empty())
+        return;
+    std::string text = "Not everything could be saved:\n";
+    for (const std::string& failure : exitFailures)
+        text += "\n" + failure;
+    exitFailures.clear();
+    ::Warning(text.c_str());
+}
+
+bool Game::HoldsProgramData(const std::string& folder) const
+{
+    if (folder.empty())
+        return false;
+    return platform::FileExists(PathIn(folder, atlasFileName)) ||
+           platform::FileExists(PathIn(folder, paletteAtlasFileName));
 }
 
 // ---- views -------------------------------------------------------------------------

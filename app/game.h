@@ -85,6 +85,14 @@ public:
     // The program is ending: the current controller is retired while the windows still
     // exist, and the settings texts are brought up to date. Runs once.
     void Shutdown();
+    // A save failed (text: what and where). While the program ends the failures are
+    // gathered and told together by ReportExitFailures; before that the status bar
+    // shows it.
+    void SaveFailed(const char* text);
+    // One message box naming every save that failed at the end; nothing when all went well.
+    void ReportExitFailures();
+    // The folder holds the program's pictures (the atlas bitmaps).
+    bool HoldsProgramData(const std::string& folder) const;
     // Whether the cold start may make pictures ("bg16.png", else "bg8.png").
     const char* GetAtlasFileName() const { return atlasFileName; }
 
@@ -194,6 +202,8 @@ private:
     std::vector<platform::Gadget*> insertedGadgets;                 // what the last insertion put in
     int32_t matchCount = 0;
     bool shutDown = false;
+    bool exiting = false; // from the exit save on
+    std::vector<std::string> exitFailures;
     bool welcomeShown = false;
 
     // The start position shown while the root window itself is the client.

@@ -1,24 +1,18 @@
 #include "app/ini.h"
 
+#include "common/filehelpers.h"
 #include "platform/profile.h"
 
 INI::INI(const char* fileName, const char* directory, IniBindingList list) : bindings(std::move(list))
 {
-    const std::string name = fileName ? fileName : "";
-    if (directory && *directory) {
-        path = directory;
-        if (path.back() != '\\' && path.back() != '/')
-            path += '\\';
-        path += name;
-    } else {
-        path = name;
-    }
+    path = PathIn(directory ? directory : "", fileName ? fileName : "");
     ReadAll();
 }
 
 INI::~INI()
 {
-    WriteAll();
+    if (!written)
+        WriteAll();
 }
 
 void INI::ReadAll()
@@ -38,18 +32,13 @@ void INI::ReadAll()
 
 bool INI::WriteAll()
 {
-    bool ok = true;
+    written = true;
+    std::vector<platform::ProfileEntry> entries;
     for (const IniBinding& binding : bindings) {
-        std::string value;
         if (binding.type == IniBinding::Int && binding.intValue)
-            value = std::to_string(*binding.intValue);
+            entries.push_back({binding.section, binding.key, std::to_string(*binding.intValue)});
         else if (binding.type == IniBinding::Text && binding.textValue)
-            value = *binding.textValue;
-        else
-            continue;
-        ok =
-            platform::WriteProfileString(binding.section.c_str(), binding.key.c_str(), value.c_str(), path) &&
-            ok;
+            entries.push_back({binding.section, binding.key, *binding.textValue});
     }
-    return ok;
+    return platform::WriteProfileStrings(entries, path);
 }

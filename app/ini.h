@@ -33,7 +33,7 @@ struct IniBinding
 using IniBindingList = std::vector<IniBinding>;
 
 // A settings file bound variable by variable: every binding is read when it is made
-// and written back when it goes.
+// and written back when it goes (unless WriteAll has written them already).
 class INI
 {
 public:
@@ -44,7 +44,8 @@ public:
     INI& operator=(const INI&) = delete;
 
     void ReadAll();
-    // False when a value could not be written.
+    // Writes every binding in one replacement of the file, so that a kill part-way
+    // never leaves values of two sessions in it. False when the file was not written.
     bool WriteAll();
 
     const std::string& GetPath() const { return path; }
@@ -53,4 +54,5 @@ public:
 private:
     std::string path;
     IniBindingList bindings;
+    bool written = false;
 };

@@ -103,6 +103,16 @@ const char* ChooseFileToSave(platform::Window* parent, const char* filter, const
     return Keep(chosen, dialog.Execute());
 }
 
+std::string PathIn(const std::string& directory, const char* name)
+{
+    std::string path = directory;
+    if (!path.empty() && !IsSeparator(path.back())) {
+        const bool backslashes = path.find('\\') != std::string::npos && path.find('/') == std::string::npos;
+        path += backslashes ? '\\' : '/';
+    }
+    return path + (name ? name : "");
+}
+
 bool FileExists(const char* path)
 {
     return path != nullptr && platform::FileExists(path);

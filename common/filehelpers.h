@@ -41,6 +41,9 @@ const char* ChooseFileToOpen(platform::Window* parent, const char* filter, const
 const char* ChooseFileToSave(platform::Window* parent, const char* filter, const char* defaultExtension,
                              const char* initialDirectory);
 
+// The directory, a separator unless it ends with one, and the name: a backslash for a
+// directory written with backslashes only, else '/'. An empty directory gives the name.
+std::string PathIn(const std::string& directory, const char* name);
 // True for an existing file or folder.
 bool FileExists(const char* path);
 // For an absolute path ("C:..." or "/..."), the part before its last separator (the

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell_support.h"
+#include "bg/backgammongame.h"
 #include "common/datarepository.h"
 #include "common/fellawaydialog.h"
 #include "platform/frame.h"
@@ -190,6 +191,170 @@ TEST_F(AppTest, StatusTextIsKeptAndShownAgain)
     frame()->ShowStatusText("a passing text");
     frame()->SetStatusText(nullptr);
     EXPECT_EQ(frame()->GetStatusBar().GetText(), "Match saved.");
+}
+
+TEST_F(AppTest, AStaleDataPathFallsBackToTheProgramsOwnDataAndIsCorrected)
+{
+    std::filesystem::create_directories(folder / "empty");
+    std::filesystem::create_directories(folder / "copy");
+    const struct
+    {
+        const char* name;
+        std::string data;
+        std::string expected; // empty: the program folder
+    } cases[] = {
+        {"moved away", (folder / "gone" / "install").string(), ""},
+        {"windows path", "C:\\Program Files\\Varnley", ""},
+        {"no pictures there", (folder / "empty").string(), ""},
+        {"a copy of the data", (folder / "copy").string(), (folder / "copy").string()},
+    };
+    CopyAtlas();
+    std::filesystem::copy_file(folder / "bg16.png", folder / "copy" / "bg16.png");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        WriteIni("[Paths]\r\nData=" + c.data + "\r\n");
+        Game::ResetColdStartForTest();
+        Start();
+        EXPECT_EQ(Game::GetColdStartState(), Game::ColdStartState::Succeeded);
+        EXPECT_FALSE(SawBox("Invalid main bitmap!"));
+        const std::string expected = c.expected.empty() ? ProgramFolder() : c.expected;
+        EXPECT_EQ(std::string(frame()->GetDataPath()), expected);
+        Stop();
+        EXPECT_EQ(platform::GetProfileString("Paths", "Data", "", (folder / "bg.ini").string()), expected);
+    }
+}
+
+TEST_F(AppTest, AKillWhileTheSettingsAreWrittenLeavesOneWholeSessionInTheFile)
+{
+    WriteIni("[General]\r\nPlayerName=Old\r\n[Rules]\r\nStyle=old\r\n");
+    Start();
+    game()->SetPlayerName("New");
+    game()->SetRulesStyle("PN");
+    // The first replacement of the file goes through; a kill stops the next one.
+    int writes = 0;
+    platform::SetFileFaultHookForTest([&writes](const std::string& path) {
+        if (path.size() < 7 || path.compare(path.size() - 7, 7, "/bg.ini") != 0)
+            return platform::FileFault::None;
+        return ++writes == 1 ? platform::FileFault::None : platform::FileFault::Killed;
+    });
+    Stop();
+    platform::SetFileFaultHookForTest(nullptr);
+    const std::string ini = (folder / "bg.ini").string();
+    EXPECT_EQ(platform::GetProfileString("General", "PlayerName", "", ini), "New");
+    EXPECT_EQ(platform::GetProfileString("Rules", "Style", "", ini), "PN");
+    EXPECT_EQ(platform::GetProfileString("Paths", "Data", "", ini), ProgramFolder());
+    EXPECT_EQ(writes, 1);
+}
+
+TEST_F(AppTest, ASettingsFileThatIsALinkIsWrittenThroughToItsTarget)
+{
+    std::filesystem::create_directories(folder / "dotfiles");
+    std::ofstream(folder / "dotfiles" / "bg.ini") << "[General]\r\nPlayerName=Linked\r\n";
+    std::filesystem::create_symlink(folder / "dotfiles" / "bg.ini", folder / "bg.ini");
+    Start();
+    EXPECT_STREQ(game()->GetPlayerName(), "Linked");
+    game()->SetPlayerName("Still linked");
+    Stop();
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "bg.ini"));
+    EXPECT_EQ(
+        platform::GetProfileString("General", "PlayerName", "", (folder / "dotfiles" / "bg.ini").string()),
+        "Still linked");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "dotfiles"), {}), 1);
+}
+
+// What an exit leaves when a kill stops every write half-way: the temporary files.
+TEST_F(AppTest, TemporaryFilesLeftByAKillGoAtTheNextStart)
+{
+    Start();
+    game()->NewMatch(HumanAgainstComputer().c_str());
+    Pump();
+    platform::SetFileFaultHookForTest([](const std::string&) { return platform::FileFault::Killed; });
+    CloseWithoutAsking();
+    platform::SetFileFaultHookForTest(nullptr);
+    const auto temporaries = [this] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+            if (entry.path().filename().string().find(".tmp") != std::string::npos)
+                names.push_back(std::filesystem::relative(entry.path(), folder).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> left = temporaries();
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left[0].rfind("SavedGames/LastMatch0.bgm.tmp", 0), 0u);
+    EXPECT_EQ(left[1].rfind("Temp/CurrentGame.bgm.tmp", 0), 0u);
+    EXPECT_EQ(left[2].rfind("bg.ini.tmp", 0), 0u);
+
+    Game::ResetColdStartForTest();
+    Start();
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
+}
+
+TEST_F(AppTest, SavesThatFailAtExitAreToldOnceWithWhatAndWhere)
+{
+    const auto failureBoxes = [this] {
+        std::vector<std::string> found;
+        for (const std::string& box : boxes)
+            if (box.find("could not be saved") != std::string::npos)
+                found.push_back(box);
+        return found;
+    };
+    const std::string program = ProgramFolder();
+    const std::string settings = "\"" + program + "/bg.ini\"";
+    const std::string current = "\"" + program + "/Temp/CurrentGame.bgm\"";
+    const std::string newest = "\"" + program + "/SavedGames/LastMatch0.bgm\"";
+    const std::string savedGames = (folder / "SavedGames").string();
+    const struct
+    {
+        const char* name;
+        platform::FileFault fault;
+        std::string under;     // the failing place
+        bool folderInRotation; // "LastMatch9.bgm" is a folder
+        std::vector<std::string> told, notTold;
+    } cases[] = {
+        {"full disk", platform::FileFault::Full, folder.string(), false, {settings, current, newest}, {}},
+        {"read-only saved games",
+         platform::FileFault::ReadOnly,
+         savedGames,
+         false,
+         {newest},
+         {settings, current}},
+        {"a folder in the rotation",
+         platform::FileFault::None,
+         "",
+         true,
+         {newest, "moved along"},
+         {settings}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        Game::ResetColdStartForTest();
+        Start();
+        if (c.folderInRotation) {
+            std::ofstream(folder / "SavedGames" / "LastMatch0.bgm") << "IDF {\n}\n";
+            std::filesystem::create_directories(folder / "SavedGames" / "LastMatch9.bgm");
+        }
+        game()->NewMatch(HumanAgainstComputer().c_str());
+        Pump();
+        ASSERT_TRUE(game()->GetCurrentGame() && game()->GetCurrentGame()->IsPlaying());
+        const std::string under = c.under;
+        const platform::FileFault fault = c.fault;
+        platform::SetFileFaultHookForTest([under, fault](const std::string& path) {
+            return !under.empty() && path.rfind(under, 0) == 0 ? fault : platform::FileFault::None;
+        });
+        EXPECT_TRUE(failureBoxes().empty());
+        CloseWithoutAsking();
+        platform::SetFileFaultHookForTest(nullptr);
+        const std::vector<std::string> told = failureBoxes();
+        ASSERT_EQ(told.size(), 1u);
+        for (const std::string& text : c.told)
+            EXPECT_NE(told[0].find(text), std::string::npos) << text << " in " << told[0];
+        for (const std::string& text : c.notTold)
+            EXPECT_EQ(told[0].find(text), std::string::npos) << text << " in " << told[0];
+        std::filesystem::remove_all(folder / "SavedGames");
+    }
 }
 
 TEST(AppOutOfMemoryTest, EndsWithAFailureStatus)
