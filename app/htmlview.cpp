@@ -587,6 +587,22 @@ std::string GameViewHost::ChallengeBlockHtml()
     return challenges ? challenges->StartPageHtml() : std::string();
 }
 
+std::vector<std::string> GameViewHost::BrowsableFolders() const
+{
+    // The program's folder and its data folder (the pictures, the help, "SavedGames"
+    // and "Temp" below it), and the saved games and temporary files wherever they are.
+    std::vector<std::string> folders;
+    if (const std::optional<std::string> program = ProgramDirectory())
+        folders.push_back(*program);
+    if (!game)
+        return folders;
+    if (const AppFrame* frame = game->GetFrame())
+        folders.emplace_back(frame->GetDataPath());
+    folders.push_back(game->GetRepository().GetSavedGamesFolder());
+    folders.push_back(game->GetRepository().GetTempFolder());
+    return folders;
+}
+
 LinkHost::CommandResult GameViewHost::ExecuteCommand(const char* command, const char* argument)
 {
     if (!game)

@@ -41,6 +41,7 @@ public:
     bool IsGameUnderway() const override;
     std::string CurrentChallengeName() const override;
     std::string ChallengeBlockHtml() override;
+    std::vector<std::string> BrowsableFolders() const override;
     LinkHost::CommandResult ExecuteCommand(const char* command, const char* argument) override;
     void Play() override;
     void CmAbout() override;

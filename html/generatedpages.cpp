@@ -1,6 +1,8 @@
 #include "html/generatedpages.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 #include "bg/bggame.h"
@@ -149,6 +151,15 @@ void GeneratedPages::BrowseDirectoryReport(HTMLCreator& creator, const char* arg
         body.Append(" doesn't exist!");
         return;
     }
+    // A page is outside input: it may list the program's folders, not the user's files.
+    const std::vector<std::string> browsable = host ? host->BrowsableFolders() : std::vector<std::string>();
+    if (std::none_of(browsable.begin(), browsable.end(),
+                     [&folder](const std::string& root) { return platform::IsWithinFolder(folder, root); })) {
+        body.Append("Can't browse ");
+        AppendQuoted(body, folder);
+        body.Append(": only the program's own folders and the saved games can be listed.");
+        return;
+    }
     body.Append("Browsing ");
     AppendQuoted(body, folder);
     body.Append("...<br>");
@@ -223,13 +234,16 @@ void GeneratedPages::BrowseGameReport(HTMLCreator& creator, const char* argument
         creator.AddTag("BR");
         return;
     }
+    // The index comes from a link or an address: -1 names the current game, and the
+    // number shown is counted wide enough for any index.
     const int index = words.ReadInt();
+    const int64_t shown = int64_t(index) + 1;
 
     body.Append("Browsing ");
     if (index == -1)
         body.Append(" current game in match ");
     else
-        body.Append("game ").PushInt(index + 1).Append(" in match ");
+        body.Append("game ").Append(std::to_string(shown)).Append(" in match ");
     AppendQuoted(body, file);
     body.PushChar('.');
     creator.AddTag("BR");
@@ -240,9 +254,13 @@ void GeneratedPages::BrowseGameReport(HTMLCreator& creator, const char* argument
         creator.AddTag("BR");
         return;
     }
-    const BgGame* const game = index == -1 ? match.CurrentGame() : match.GetGame(index);
+    // Only -1 and the games of the file lead anywhere; the neighbours' indexes below
+    // are then in range.
+    const BgGame* const game =
+        index == -1 ? match.CurrentGame()
+                    : (index >= 0 && index < match.GameCount() ? match.GetGame(index) : nullptr);
     if (!game) {
-        body.Append("Couldn't find game ").PushInt(index + 1).Append(" in ");
+        body.Append("Couldn't find game ").Append(std::to_string(shown)).Append(" in ");
         AppendQuoted(body, file);
         creator.AddTag("BR");
         return;

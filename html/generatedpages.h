@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class HTMLCreator;
 
@@ -23,6 +24,8 @@ public:
     virtual std::string CurrentChallengeName() const = 0;
     // The challenge block of the welcome page, ready markup; empty for none.
     virtual std::string ChallengeBlockHtml() = 0;
+    // The folders whose files the folder listing may show, with everything below them.
+    virtual std::vector<std::string> BrowsableFolders() const { return {}; }
 };
 
 // The pages the browser writes itself for a "?" address: the welcome page, a folder's

@@ -10,7 +10,8 @@ namespace platform {
 
 // The URL (UTF-8) an address opens: "http://" put in front of "www." and "www2."
 // addresses. Nothing for addresses holding control characters or blanks and for
-// anything but http, https and mailto.
+// anything but http, https and mailto. A mail address keeps only the fields of a
+// message in its query (to, cc, bcc, subject, body, in-reply-to), never files to attach.
 std::optional<std::string> WebAddressUrl(std::string_view address);
 
 // Opens the address (Windows-1252); false when it is refused or the desktop fails.

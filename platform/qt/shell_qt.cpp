@@ -1,6 +1,7 @@
 #include "platform/shell.h"
 
 #include <QDesktopServices>
+#include <QStringList>
 #include <QUrl>
 
 #include "platform/encoding.h"
@@ -28,6 +29,20 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
     return true;
 }
 
+// The query of a mail address keeps only the fields of a message: a handler told to
+// attach a file ("attach", "attachment" and the like) would send it out.
+QString MailQuery(const QString& query)
+{
+    static const QStringList kept = {"to", "cc", "bcc", "subject", "body", "in-reply-to"};
+    QStringList fields;
+    for (const QString& field : query.split('&', Qt::SkipEmptyParts)) {
+        const QString name = QUrl::fromPercentEncoding(field.section('=', 0, 0).toUtf8()).trimmed().toLower();
+        if (kept.contains(name))
+            fields.push_back(field);
+    }
+    return fields.join('&');
+}
+
 } // namespace
 
 std::optional<std::string> WebAddressUrl(std::string_view address)
@@ -43,14 +58,22 @@ std::optional<std::string> WebAddressUrl(std::string_view address)
     std::string text(address);
     if (StartsWithIgnoringCase(text, "www.") || StartsWithIgnoringCase(text, "www2."))
         text = "http://" + text;
-    const QUrl url(QString::fromStdString(Cp1252ToUtf8(text)), QUrl::TolerantMode);
+    QUrl url(QString::fromStdString(Cp1252ToUtf8(text)), QUrl::TolerantMode);
     if (!url.isValid())
         return std::nullopt;
     const QString scheme = url.scheme().toLower();
     if (scheme == "http" || scheme == "https") {
         if (url.host().isEmpty())
             return std::nullopt;
-    } else if (scheme != "mailto") {
+    } else if (scheme == "mailto") {
+        if (url.hasQuery()) {
+            const QString query = MailQuery(url.query(QUrl::FullyEncoded));
+            if (query.isEmpty())
+                url.setQuery(QString());
+            else
+                url.setQuery(query, QUrl::StrictMode);
+        }
+    } else {
         return std::nullopt;
     }
     return url.toString(QUrl::FullyEncoded).toStdString();

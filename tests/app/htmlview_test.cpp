@@ -397,6 +397,23 @@ TEST_F(HTMLViewTest, LinkCursorShowsOverLinksOnly)
     EXPECT_TRUE(view->GetCursor().IsStandard(platform::Cursor::Standard::Arrow));
 }
 
+TEST_F(HTMLViewTest, AMailLinkReachesTheDesktopWithoutFilesToAttach)
+{
+    const std::string page = temp->File("mail.htm");
+    std::ofstream(page, std::ios::binary)
+        << "<a href=\"mailto:ann@example.com?subject=Hi&attach=/etc/passwd&Attachment=~/.ssh/id_rsa&"
+           "body=See%20you&file=x\">write</a>";
+    ASSERT_TRUE(Load(page));
+    std::vector<std::string> opened;
+    platform::SetOpenUrlHook([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    Click("mailto:ann@example.com?subject=Hi&attach=/etc/passwd&Attachment=~/.ssh/"
+          "id_rsa&body=See%20you&file=x");
+    EXPECT_EQ(opened, std::vector<std::string>{"mailto:ann@example.com?subject=Hi&body=See%20you"});
+}
+
 // ---------------------------------------------------------------- reports
 
 TEST_F(HTMLViewTest, ReportIsWrittenToTheTempFolderAndShown)
@@ -598,6 +615,26 @@ TEST_F(HTMLViewInProgramTest, RootWindowServesReportsCommandsAndTheHelpFolder)
     EXPECT_TRUE(SawBox("Couldn't execute command \"nosuch 12\""));
     EXPECT_EQ(view.ExecuteCommand("LOAD", "notes.txt"), LinkHost::CommandResult::Failed);
     EXPECT_EQ(view.ExecuteCommand("html", nullptr), LinkHost::CommandResult::Done);
+}
+
+TEST_F(HTMLViewInProgramTest, TheFolderListingShowsOnlyTheProgramsFolders)
+{
+    Start();
+    std::ofstream(folder / "SavedGames" / "mine.bgm") << "x";
+    const std::filesystem::path elsewhere =
+        folder.parent_path() / (folder.filename().string() + "_elsewhere");
+    std::filesystem::create_directories(elsewhere);
+    std::ofstream(elsewhere / "private.bgm") << "x";
+    TestHTMLView view(game(), "help\\index.htm");
+
+    ASSERT_TRUE(view.LoadPage("?browsedirectory %program\\SavedGames", false, true, false, true));
+    EXPECT_NE(view.GetPageText().find("mine.bgm"), std::string::npos) << view.GetPageText();
+    for (const std::string outside : {elsewhere.string(), std::string("/etc")}) {
+        ASSERT_TRUE(view.LoadPage(("?browsedirectory " + outside).c_str(), false, true, false, true));
+        EXPECT_NE(view.GetPageText().find("Can't browse"), std::string::npos) << view.GetPageText();
+        EXPECT_EQ(view.GetPageText().find(".bgm"), std::string::npos) << view.GetPageText();
+    }
+    std::filesystem::remove_all(elsewhere);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bg/pages_support.h"
 #include "bg/rules.h"
@@ -25,8 +26,16 @@ public:
     bool IsGameUnderway() const override { return underway; }
     std::string CurrentChallengeName() const override { return challengeName; }
     std::string ChallengeBlockHtml() override { return challengeBlock; }
+    std::vector<std::string> BrowsableFolders() const override
+    {
+        std::vector<std::string> folders = browsable;
+        if (programDirectory)
+            folders.push_back(*programDirectory);
+        return folders;
+    }
 
     std::optional<std::string> programDirectory;
+    std::vector<std::string> browsable;
     std::string tempDirectory;
     std::string playerName = "Ann";
     bool underway = false;
@@ -220,6 +229,59 @@ TEST_F(GeneratedPagesTest, BrowseGameOfAMatchWithItsNeighbours)
     EXPECT_EQ(Body(&GeneratedPages::BrowseGameReport, folder.File("none.bgm")),
               "Browsing  current game in match \"" + folder.File("none.bgm") +
                   "\".<BR>\nError: match file is corrupt!<BR>\n");
+}
+
+TEST_F(GeneratedPagesTest, BrowseGameIndexesFromOutsideAreCheckedBeforeTheyAreCounted)
+{
+    const std::string match = folder.Copy("match.bgm", "m.bgm");
+    const struct
+    {
+        const char* index;
+        const char* shown; // the game number the page names
+    } cases[] = {
+        {"2147483647", "2147483648"},
+        {"-2147483648", "-2147483647"},
+        {"4294967295", "0"}, // wraps to -1 as it is read: the current game
+        {"-2", "-1"},
+        {"2", "3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        const std::string body = Body(&GeneratedPages::BrowseGameReport, match + " " + c.index);
+        if (std::string(c.index) == "4294967295") {
+            EXPECT_EQ(body.rfind("Browsing  current game in match", 0), 0u) << body;
+            continue;
+        }
+        EXPECT_EQ(body, "Browsing game " + std::string(c.shown) + " in match \"" + match +
+                            "\".<BR>\nCouldn't find game " + c.shown + " in \"" + match + "\"<BR>\n");
+    }
+}
+
+TEST_F(GeneratedPagesTest, BrowseDirectoryListsOnlyTheProgramsFolders)
+{
+    std::filesystem::create_directories(folder.File("elsewhere"));
+    WriteAll(folder.File("elsewhere/private.bgm"), "x");
+    std::filesystem::create_directories(folder.File("user/SavedGames"));
+    WriteAll(folder.File("user/SavedGames/mine.bgm"), "x");
+    host.browsable = {folder.File("user/SavedGames")};
+    // A link inside the program's folder that leads out of it.
+    std::filesystem::create_directory_symlink(folder.File("elsewhere"), folder.File("prog/SavedGames/out"));
+
+    const std::string refusal = "\": only the program's own folders and the saved games can be listed.";
+    for (const std::string& outside :
+         {folder.File("elsewhere"), std::string("/etc"), folder.File("prog/SavedGames/out"),
+          folder.File("prog/SavedGames/../../elsewhere"), folder.File("prog/..")}) {
+        SCOPED_TRACE(outside);
+        const std::string body = Body(&GeneratedPages::BrowseDirectoryReport, Encoded(outside));
+        EXPECT_EQ(body, "Can't browse \"" + outside + refusal) << body;
+    }
+    EXPECT_NE(Body(&GeneratedPages::BrowseDirectoryReport, folder.File("user/SavedGames")).find("mine.bgm"),
+              std::string::npos);
+    EXPECT_NE(Body(&GeneratedPages::BrowseDirectoryReport, "%program\\SavedGames").find("Browsing"),
+              std::string::npos);
+    // A missing folder is still told as missing.
+    EXPECT_EQ(Body(&GeneratedPages::BrowseDirectoryReport, folder.File("none")),
+              "Directory \"" + folder.File("none") + "\" doesn't exist!");
 }
 
 TEST_F(GeneratedPagesTest, BrowseGameJoinsANameSplitAtItsBlank)

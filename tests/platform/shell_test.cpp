@@ -19,6 +19,11 @@ TEST(WebAddressUrl, PrefixesAndRefuses)
         {"http://example.com/a?b=c", "http://example.com/a?b=c"},
         {"HTTPS://example.com", "https://example.com"},
         {"mailto:ann@example.com", "mailto:ann@example.com"},
+        // A mail handler is never told to attach files.
+        {"mailto:ann@example.com?attach=/etc/passwd", "mailto:ann@example.com"},
+        {"MAILTO:ann@example.com?ATTACHMENT=a&cc=bo@example.com", "mailto:ann@example.com?cc=bo@example.com"},
+        {"mailto:ann@example.com?att%61ch=a&subject=x", "mailto:ann@example.com?subject=x"},
+        {"mailto:ann@example.com?file=a&x-attach=b", "mailto:ann@example.com"},
         {"http://example.com/caf\xE9", "http://example.com/caf%C3%A9"},
         {"http://example.com/a b", std::nullopt},  // a blank
         {"http://example.com/\x01", std::nullopt}, // a control character
