@@ -70,6 +70,16 @@ void App::InitMainWindow()
     SetOutOfMemoryHandler(&App::OutOfMemory);
 }
 
+void App::EvSessionEnd()
+{
+    if (!frame || !frame->IsCreated()) {
+        Application::EvSessionEnd();
+        return;
+    }
+    frame->SetCloseWithoutAsking();
+    frame->EvClose();
+}
+
 void App::OutOfMemory()
 {
     static bool told = false;

@@ -20,6 +20,9 @@ public:
     ~App() override;
 
     void InitMainWindow() override;
+    // The end of the session (logout, shutdown, a signal) closes as Exit does, without
+    // the question: the exit save runs, then the program ends.
+    void EvSessionEnd() override;
     void SetGraphics(GraphicsLoader* atlas) { dialogAtlas = atlas; }
     GraphicsLoader* GetGraphics() const { return dialogAtlas; }
     Game* GetGame() const { return game.get(); }

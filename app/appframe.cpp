@@ -160,6 +160,9 @@ void AppFrame::EvClose()
         if (!::AskYesNo(parent, caption.c_str(), "Sure you want to exit?",
                         application ? application->GetGraphics() : nullptr, "QuestionMark", 0, 602))
             return;
+        // The session may have ended, and the program closed, while the question was open.
+        if (closing)
+            return;
         if (game) {
             game->SaveState();
             game->Pause();

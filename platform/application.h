@@ -49,6 +49,13 @@ public:
     const std::string& GetName() const { return name_; }
     Module& GetModule() { return module_; }
 
+    // The session ends: the signals SIGTERM, SIGINT and SIGHUP (while Run runs), the
+    // desktop session's end, or a quit request from outside. Runs once, from the loop.
+    // Default: the main window is destroyed, which ends the loop.
+    virtual void EvSessionEnd();
+    // Delivers the end of the session as those do (tests, and the layer itself).
+    static void EndSession();
+
     // The last handler of the command chain.
     virtual bool EvCommand(int id, int notifyCode, Window* control);
     virtual bool HasCommand(int id) const;

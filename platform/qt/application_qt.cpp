@@ -1,11 +1,18 @@
 #include <algorithm>
+#include <array>
+#include <csignal>
 #include <map>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QSessionManager>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include "platform/application.h"
@@ -73,6 +80,7 @@ struct LoopState
     int runDepth = 0;
     Application* current = nullptr;
     Size screenOverride;
+    bool sessionEnded = false;
 };
 
 LoopState& State()
@@ -145,6 +153,96 @@ void ScheduleHeartbeat()
     }
     s.heartbeat->start(wait);
 }
+
+// ---- the end of the session
+
+constexpr std::array<int, 3> kSessionSignals = {SIGTERM, SIGINT, SIGHUP};
+int signalPipe[2] = {-1, -1};
+volatile sig_atomic_t signalsSeen = 0;
+
+// Only what is safe in a signal handler: the loop is told through the pipe. A second
+// signal, once the orderly end is under way, ends the process at once (every save
+// replaces its file only when complete, so nothing is left half-written).
+void OnSessionSignal(int signal)
+{
+    if (signalsSeen++ > 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    const char byte = static_cast<char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
+
+// The quit request the session manager sends when it ends the session would close
+// every window through its close query, which asks the user.
+class QuitFilter : public QObject
+{
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+            Application::EndSession();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// While the loop runs: the signals that end a session, the desktop session's end and
+// outside quit requests all reach Application::EndSession.
+class SessionWatch
+{
+public:
+    SessionWatch()
+    {
+        signalsSeen = 0;
+        if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+            notifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+            QObject::connect(notifier.get(), &QSocketNotifier::activated, [] {
+                char bytes[16];
+                while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
+                }
+                Application::EndSession();
+            });
+            struct sigaction action = {};
+            action.sa_handler = &OnSessionSignal;
+            sigemptyset(&action.sa_mask);
+            action.sa_flags = SA_RESTART;
+            for (size_t i = 0; i < kSessionSignals.size(); ++i)
+                ::sigaction(kSessionSignals[i], &action, &previous[i]);
+        }
+        if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            // The session manager asks for the data to be saved before it ends the session.
+            commitData = QObject::connect(gui, &QGuiApplication::commitDataRequest,
+                                          [](QSessionManager&) { Application::EndSession(); });
+            gui->installEventFilter(&quitFilter);
+        }
+    }
+    ~SessionWatch()
+    {
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            app->removeEventFilter(&quitFilter);
+            QObject::disconnect(commitData);
+        }
+        if (signalPipe[0] < 0)
+            return;
+        for (size_t i = 0; i < kSessionSignals.size(); ++i)
+            ::sigaction(kSessionSignals[i], &previous[i], nullptr);
+        notifier.reset();
+        ::close(signalPipe[0]);
+        ::close(signalPipe[1]);
+        signalPipe[0] = signalPipe[1] = -1;
+    }
+    SessionWatch(const SessionWatch&) = delete;
+    SessionWatch& operator=(const SessionWatch&) = delete;
+
+private:
+    std::unique_ptr<QSocketNotifier> notifier;
+    std::array<struct sigaction, kSessionSignals.size()> previous = {};
+    QMetaObject::Connection commitData;
+    QuitFilter quitFilter;
+};
 
 } // namespace
 
@@ -331,6 +429,7 @@ void Application::Init(int* argc, char** argv)
     s.current = this;
     s.quitRequested = false;
     s.exitCode = 0;
+    s.sessionEnded = false;
 }
 
 Application::~Application()
@@ -350,6 +449,7 @@ Application* Application::Current()
 
 int Application::Run()
 {
+    const SessionWatch sessionWatch;
     InitMainWindow();
     LoopState& s = State();
     if (mainWindow_) {
@@ -373,6 +473,23 @@ void Application::SetMainWindow(std::unique_ptr<Window> window)
 std::unique_ptr<Window> Application::ReleaseMainWindow()
 {
     return std::move(mainWindow_);
+}
+
+void Application::EvSessionEnd()
+{
+    if (mainWindow_)
+        mainWindow_->Destroy();
+    Quit(0);
+}
+
+void Application::EndSession()
+{
+    LoopState& s = State();
+    if (s.sessionEnded || s.current == nullptr)
+        return;
+    s.sessionEnded = true;
+    qt::DispatchScope scope;
+    s.current->EvSessionEnd();
 }
 
 bool Application::EvCommand(int, int, Window*)

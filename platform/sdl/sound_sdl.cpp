@@ -33,6 +33,9 @@ Channel& OpenChannel()
     if (c.tried)
         return c;
     c.tried = true;
+    // The audio library would catch SIGINT and SIGTERM for an event queue nobody reads,
+    // and the program would never learn that its session ends.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return c;
     c.haveAudio = true;

@@ -1,6 +1,16 @@
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +20,9 @@
 #include "common/fellawaydialog.h"
 #include "platform/frame.h"
 #include "platform/profile.h"
+#include "platform/sound.h"
+
+extern char** environ;
 
 namespace {
 
@@ -354,6 +367,171 @@ TEST_F(AppTest, SavesThatFailAtExitAreToldOnceWithWhatAndWhere)
         for (const std::string& text : c.notTold)
             EXPECT_EQ(told[0].find(text), std::string::npos) << text << " in " << told[0];
         std::filesystem::remove_all(folder / "SavedGames");
+    }
+}
+
+// The real program in a process of its own, for the session-end tests: it starts in
+// the folder the parent names, starts a match, plays a sound (which starts the audio
+// library) and tells the parent it is ready, then runs until it ends. Asked to, it is
+// ready only once the exit question is open.
+TEST(AppSessionChild, RunsTheProgramUntilItEnds)
+{
+    const char* const folder = std::getenv("VARNLEY_SESSION_FOLDER");
+    if (folder == nullptr)
+        GTEST_SKIP() << "run by the session-end tests";
+    const std::string base = folder;
+    platform::SetMessageBoxHook([base](const platform::MessageBoxRequest& request) {
+        std::ofstream(base + "/boxes", std::ios::app) << request.caption << "|" << request.text << "\n";
+        return platform::MessageAnswer::Ok;
+    });
+    App::SetProgramDirectoryForTest(base);
+    static char name[] = "varnley";
+    static char* argv[] = {name, nullptr};
+    int argc = 1;
+    App app(argc, argv);
+    std::function<void()> whenStarted = [&] {
+        // The first paint makes the cold start.
+        app.GetGame()->UpdateWindow();
+        if (Game::GetColdStartState() != Game::ColdStartState::Succeeded) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            platform::Application::Post(whenStarted);
+            return;
+        }
+        app.GetGame()->NewMatch(HumanAgainstComputer().c_str());
+        platform::PlayWave(base + "/roll.wav", platform::SoundMode::Forced);
+        const std::string state = app.GetGame()->GetCurrentGame()->IsPlaying() ? "playing" : "idle";
+        if (std::getenv("VARNLEY_SESSION_QUESTION") == nullptr) {
+            std::ofstream(base + "/ready") << state;
+            return;
+        }
+        // From the question's own loop, once it is open.
+        std::function<void()> whenAsked = [&, state] {
+            if (dialogtest::RunningDialog(*app.GetGame()) == nullptr) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                platform::Application::Post(whenAsked);
+                return;
+            }
+            std::ofstream(base + "/ready") << state;
+        };
+        platform::Application::Post(whenAsked);
+        app.GetFrame()->EvClose();
+    };
+    platform::Application::Post(whenStarted);
+    EXPECT_EQ(app.Run(), 0);
+}
+
+// The desktop session's end reaches the program as the signals do.
+TEST_F(AppTest, TheSessionsEndClosesWithoutTheQuestionAndSavesEverything)
+{
+    Start();
+    game()->NewMatch(HumanAgainstComputer().c_str());
+    Pump();
+    ASSERT_TRUE(game()->GetCurrentGame() && game()->GetCurrentGame()->IsPlaying());
+    {
+        const dialogtest::Script noQuestion(*game(), {});
+        platform::Application::EndSession();
+    }
+    EXPECT_FALSE(frame()->IsCreated());
+    EXPECT_TRUE(platform::Application::QuitRequested());
+    EXPECT_TRUE(std::filesystem::exists(folder / "bg.ini"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Temp" / "CurrentGame.bgm"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "SavedGames" / "LastMatch0.bgm"));
+    EXPECT_TRUE(boxes.empty());
+}
+
+class AppSessionEndTest : public ShellTest
+{
+protected:
+    // Starts the program in the test's folder in a child process; its pid, or 0.
+    pid_t SpawnProgram(bool withQuestionOpen = false)
+    {
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        std::string filter = "--gtest_filter=AppSessionChild.RunsTheProgramUntilItEnds";
+        std::vector<char*> arguments = {const_cast<char*>(self.c_str()), filter.data(), nullptr};
+        std::vector<std::string> variables = {"VARNLEY_SESSION_FOLDER=" + folder.string()};
+        if (withQuestionOpen)
+            variables.emplace_back("VARNLEY_SESSION_QUESTION=1");
+        for (char** e = environ; *e; ++e)
+            variables.emplace_back(*e);
+        std::vector<char*> environment;
+        for (std::string& v : variables)
+            environment.push_back(v.data());
+        environment.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const int failed =
+            posix_spawn(&pid, self.c_str(), &actions, nullptr, arguments.data(), environment.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return failed ? 0 : pid;
+    }
+
+    // Waits for the child to end; its wait status, or nothing when it is still alive.
+    static std::optional<int> WaitForEnd(pid_t pid, std::chrono::seconds limit)
+    {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < until) {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid)
+                return status;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return std::nullopt;
+    }
+
+    bool WaitForReady(pid_t pid, std::chrono::seconds limit)
+    {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < until) {
+            if (std::filesystem::exists(folder / "ready"))
+                return true;
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+};
+
+TEST_F(AppSessionEndTest, ASignalClosesTheProgramAsAnExitWithoutQuestions)
+{
+    CopyAtlas();
+    std::filesystem::copy_file(std::filesystem::path(VARNLEY_SOURCE_DIR) / "data" / "roll.wav",
+                               folder / "roll.wav");
+    const struct
+    {
+        int signal;
+        bool questionOpen; // the user had chosen Exit and not answered yet
+    } cases[] = {{SIGTERM, false}, {SIGINT, false}, {SIGHUP, false}, {SIGTERM, true}};
+    for (const auto& [signal, questionOpen] : cases) {
+        SCOPED_TRACE(std::string(strsignal(signal)) + (questionOpen ? ", question open" : ""));
+        for (const char* name : {"ready", "boxes", "bg.ini", "SavedGames", "Temp"})
+            std::filesystem::remove_all(folder / name);
+        const pid_t child = SpawnProgram(questionOpen);
+        ASSERT_GT(child, 0);
+        if (!WaitForReady(child, std::chrono::seconds(60))) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            FAIL() << "the program did not start";
+        }
+        ASSERT_EQ(::kill(child, signal), 0);
+        const std::optional<int> status = WaitForEnd(child, std::chrono::seconds(60));
+        if (!status) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+        ASSERT_TRUE(status.has_value()) << "the program stayed alive";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+        // The exit save ran: the settings, the match in progress and the last matches.
+        std::ifstream ready(folder / "ready");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(ready), {}), "playing");
+        EXPECT_TRUE(std::filesystem::exists(folder / "bg.ini"));
+        EXPECT_TRUE(std::filesystem::exists(folder / "Temp" / "CurrentGame.bgm"));
+        EXPECT_TRUE(std::filesystem::exists(folder / "SavedGames" / "LastMatch0.bgm"));
+        // No question was asked, and nothing failed.
+        EXPECT_FALSE(std::filesystem::exists(folder / "boxes"));
     }
 }
 

@@ -1,8 +1,11 @@
+#include <csignal>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <gtest/gtest.h>
 
 #include "platform/application.h"
@@ -32,6 +35,14 @@ class TestApp : public Application
 {
 public:
     std::vector<std::string> log;
+    int sessionEnds = 0;
+
+    void EvSessionEnd() override
+    {
+        ++sessionEnds;
+        log.push_back("session ends");
+        Application::EvSessionEnd();
+    }
     std::function<void(Window&)> start;
 
     void InitMainWindow() override
@@ -85,6 +96,53 @@ TEST(ApplicationTest, AMainWindowThatRefusesToCloseKeepsRunning)
     });
     EXPECT_EQ(code, 3);
     EXPECT_EQ(app.log, (std::vector<std::string>{"close"}));
+}
+
+TEST(ApplicationTest, TheSessionsEndReachesTheApplicationOnceAndEndsTheLoop)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> end;
+    } cases[] = {
+        {"SIGTERM", [] { std::raise(SIGTERM); }},
+        {"SIGINT", [] { std::raise(SIGINT); }},
+        {"SIGHUP", [] { std::raise(SIGHUP); }},
+        // What the session manager sends when it ends the session.
+        {"quit request",
+         [] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); }},
+        {"twice",
+         [] {
+             Application::EndSession();
+             Application::EndSession();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestApp app;
+        const int code = app.RunWith([&](Window&) { c.end(); });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(app.sessionEnds, 1);
+        EXPECT_EQ(app.log, (std::vector<std::string>{"session ends", "destroy"}));
+    }
+    // Outside the loop the signals have their usual meaning again.
+    struct sigaction current = {};
+    ::sigaction(SIGTERM, nullptr, &current);
+    EXPECT_EQ(current.sa_handler, SIG_DFL);
+}
+
+TEST(ApplicationTest, ASecondSignalWhileTheSessionEndsEndsTheProcessAtOnce)
+{
+    EXPECT_EXIT(
+        {
+            TestApp app;
+            app.RunWith([](Window&) {
+                std::raise(SIGTERM);
+                std::raise(SIGTERM);
+            });
+            std::_Exit(0);
+        },
+        testing::KilledBySignal(SIGTERM), "");
 }
 
 TEST(ApplicationTest, TimersTickOnTheRealClockInTheMainLoop)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -47,6 +48,18 @@ TEST_F(Sound, PoliteFailsWhilePlayingForcedCutsIn)
     platform::StopSound();
     EXPECT_FALSE(platform::IsSoundPlaying());
     EXPECT_EQ(platform::PlayWave(dir / "short.wav", SoundMode::Polite), SoundResult::Started);
+}
+
+// A handler of the audio library's own would swallow the signals that end the session.
+TEST_F(Sound, TheAudioLibraryLeavesTheSignalsAlone)
+{
+    platform::CloseSound();
+    ASSERT_EQ(platform::PlayWave(dir / "short.wav", SoundMode::Forced), SoundResult::Started);
+    for (const int signal : {SIGTERM, SIGINT}) {
+        struct sigaction current = {};
+        ::sigaction(signal, nullptr, &current);
+        EXPECT_EQ(current.sa_handler, SIG_DFL) << signal;
+    }
 }
 
 TEST_F(Sound, ChannelFreesWhenTheSoundEnds)
