@@ -110,7 +110,8 @@ void Game::CmLoad()
         return;
     const std::string start = store.GetSavedGamesFolder();
     const char* chosen = ::ChooseFileToOpen(
-        this, "Matches (*.bgm)|*.bgm|Games (*.bgg)|*.bgg|Boards (*.brd)|*.brd|", "brd", start.c_str());
+        this, "Matches (*.bgm)|*.bgm|Games (*.bgg)|*.bgg|Boards (*.brd)|*.brd|Text matches (*.mat)|*.mat|", "brd",
+        start.c_str());
     const std::string path = chosen ? chosen : "";
     // The game tells of a file it could not read; the box is for a kind it cannot load.
     if (!LoadFile(chosen ? path.c_str() : nullptr) && !IsLoadableName(path.c_str())) {
@@ -126,8 +127,9 @@ bool Game::LoadFile(const char* path)
     const std::string text = path;
     if (text.size() <= 4 || text[text.size() - 4] != '.')
         return true;
+    const bool textMatch = EndsWithIgnoringCase(text, "mat");
     if (!EndsWithIgnoringCase(text, "bgm") && !EndsWithIgnoringCase(text, "bgg") &&
-        !EndsWithIgnoringCase(text, "brd"))
+        !EndsWithIgnoringCase(text, "brd") && !textMatch)
         return false;
     SwitchView(BoardViewType);
     if (!boardView)
@@ -135,7 +137,8 @@ bool Game::LoadFile(const char* path)
     if (!boardView)
         return false;
     // The loader's own result: a file that could not be read is a failure, told by the game.
-    if (EndsWithIgnoringCase(text, "bgm"))
+    // A text match file (*.mat) is imported as a match.
+    if (EndsWithIgnoringCase(text, "bgm") || textMatch)
         return boardView->LoadMatch(path);
     if (EndsWithIgnoringCase(text, "bgg"))
         return boardView->LoadGame(path);
@@ -146,7 +149,7 @@ bool Game::IsLoadableName(const char* path)
 {
     const std::string text = path ? path : "";
     return EndsWithIgnoringCase(text, ".bgm") || EndsWithIgnoringCase(text, ".bgg") ||
-           EndsWithIgnoringCase(text, ".brd");
+           EndsWithIgnoringCase(text, ".brd") || EndsWithIgnoringCase(text, ".mat");
 }
 
 void Game::CmHelp()

@@ -188,9 +188,19 @@ public:
     bool Load(const IDF::Chunk* chunk);
     bool LoadHeader(const IDF::Chunk* chunk);
 
-    // One game of a text match file; false when the next tokens start no game. A step
-    // that cannot be played marks the game damaged.
-    bool ImportMat(MatTokens& tokens, bool& damaged);
+    // One game of a text match file; false when the next tokens start no game. When the
+    // game cannot be read to its end, damage says where and why.
+    bool ImportMat(MatTokens& tokens, std::string& damage);
+
+    // How a game ended: the winner (1 or 2, 0 for no result), the points won, and whether
+    // the loser resigned. Set by the import of a text match file.
+    struct Result
+    {
+        int32_t winner = 0;
+        int32_t points = 0;
+        bool resigned = false;
+    };
+    const Result& GetResult() const { return result; }
 
     // The XML export of the game in progress.
     bool WriteXml(IDF::Chunk* chunk) const;
@@ -199,6 +209,7 @@ public:
     const std::string& LastError() const { return lastError; }
 
 private:
+    friend class MatGameReader;
     bool LoadInto(const IDF::Chunk* chunk);
     BgBoard* LastAdded() const { return records.empty() ? nullptr : records.back().get(); }
 
@@ -226,6 +237,7 @@ private:
     std::unique_ptr<BackgammonMove> lastPlay;
     int32_t gameNumber = 0;
     DataRepository* repository = nullptr;
+    Result result;
     std::string lastError;
 };
 

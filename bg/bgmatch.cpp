@@ -464,7 +464,14 @@ bool BgMatch::FromFile(const char* name)
             ok = fresh.LoadInto(document);
         }
     } else if (HasExtension(name, ".mat")) {
-        ok = fresh.ImportInto(name);
+        bool opened = false;
+        ok = fresh.ImportInto(name, opened);
+        // A damaged file leaves the games read before the damage.
+        if (!ok && opened) {
+            *this = std::move(fresh);
+            loadFailed = true;
+            return false;
+        }
     } else {
         fresh.lastError = "This is not a match file.";
     }
@@ -482,8 +489,12 @@ bool BgMatch::ImportMat(const char* name)
 {
     BgMatch fresh = SettingsCopy();
     fresh.games.clear();
-    if (!fresh.ImportInto(name)) {
-        lastError = fresh.lastError;
+    bool opened = false;
+    if (!fresh.ImportInto(name, opened)) {
+        if (opened)
+            *this = std::move(fresh);
+        else
+            lastError = fresh.lastError;
         return false;
     }
     *this = std::move(fresh);

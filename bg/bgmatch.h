@@ -31,8 +31,9 @@ public:
                                                Character* character2, int32_t length);
 
     // Reads a match file (*.bgm) or imports a text match file (*.mat), by the extension
-    // in any letter case. On failure the record stays as it was, the load-failed flag
-    // is set and LastError says why. Returns !LoadFailed().
+    // in any letter case. On failure the load-failed flag is set and LastError says why;
+    // the record stays as it was, except that a damaged text match file leaves the games
+    // read before the damage. Returns !LoadFailed().
     bool FromFile(const char* fileName);
 
     void Reset();
@@ -98,7 +99,10 @@ public:
                   const char* playerToMove = nullptr);
     // Reads a match document; on failure the record is unchanged.
     bool Load(const IDF& document);
-    // Imports a text match file; on failure the record is unchanged.
+    // Imports a text match file, every game with its result, and the points the games
+    // give. A file that cannot be opened leaves the record unchanged; one that cannot be
+    // read to its end leaves the games before the damage, and LastError names the game
+    // and the line.
     bool ImportMat(const char* fileName);
 
     // The match element of the XML export.
@@ -110,7 +114,7 @@ public:
 private:
     BgMatch SettingsCopy() const;
     bool LoadInto(const IDF& document);
-    bool ImportInto(const char* fileName);
+    bool ImportInto(const char* fileName, bool& opened);
     void TakeNamesAndRulesFrom(const BgGame& game);
 
     std::vector<std::unique_ptr<BgGame>> games;

@@ -90,25 +90,18 @@ bool BackgammonMove::AddStep(int from, int to, bool split, Board* board)
     const int m2 = clampOff(fromBar ? EntryPoint(die2) : from + s * die2);
     int middle = m1;
     if (board) {
-        // A copy, so that the checks leave the board's last refusal alone.
+        // The board's own route, so that the record names the points the checker passes.
+        // On a copy, so that the checks leave the board's last refusal alone.
         Board trial(*board, BoardLogical);
         const PlayerId mover = colour;
-        Point* const source = fromBar ? &trial.PointAt(mover == 1 ? kBarOfPlayer1 : kBarOfPlayer0)
-                                      : (from >= 0 && from < 24 ? &trial.PointAt(from) : nullptr);
-        const auto legal = [&](int middlePoint) {
-            if (!source || middlePoint < 0 || middlePoint > 23)
-                return false;
-            return trial.CanMove(source, &trial.PointAt(middlePoint), mover, mover, true);
-        };
-        const bool legal1 = legal(m1);
-        const bool legal2 = legal(m2);
-        if (legal1 && legal2) {
-            const Point& first = trial.PointAt(m1);
-            if (first.GetCount() == 1 && first.GetColour() != mover)
-                middle = m2;
-        } else if (!legal1 && legal2) {
+        const Point* const source = fromBar ? &trial.PointAt(mover == 1 ? kBarOfPlayer1 : kBarOfPlayer0)
+                                            : (from >= 0 && from < 24 ? &trial.PointAt(from) : nullptr);
+        const Point* const destination = to == 24 || to == -1 ? trial.GetPoint(24, mover)
+                                         : to >= 0 && to < 24 ? &trial.PointAt(to)
+                                                              : nullptr;
+        Board::CombinedRoute route;
+        if (trial.FindCombinedRoute(source, destination, mover, mover, route) && route.dice[0] == die2)
             middle = m2;
-        }
     }
     AddStep(from, middle, false, board);
     AddStep(middle, to, false, board);

@@ -167,6 +167,16 @@ public:
     bool CanMoveAny(PlayerId colour, PlayerId side);
     bool CanMoveAnyForSide(bool flag) { return CanMoveAny(flag ? 1 : 0, flag ? 1 : 0); }
     bool CanMoveCombined(const Point* from, const Point* to, PlayerId side, PlayerId colour);
+    // The single-die steps of a combined move, in the order it is played: the die of each.
+    struct CombinedRoute
+    {
+        int steps = 0;
+        int dice[4] = {};
+    };
+    // The route MoveCombined takes: every step legal in turn and spending exactly its die.
+    // False when the move is a single step or no such route exists.
+    bool FindCombinedRoute(const Point* from, const Point* to, PlayerId side, PlayerId colour,
+                           CombinedRoute& route);
     void MoveChecker(Point* from, Point* to, PlayerId side, PlayerId colour, bool animate,
                      BitmapDraw* picture = nullptr);
     void MoveCombined(Point* from, Point* to, PlayerId side, PlayerId colour, bool animate);

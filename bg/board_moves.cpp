@@ -219,6 +219,14 @@ bool Board::CanMoveAny(PlayerId colour, PlayerId side)
 
 bool Board::CanMoveCombined(const Point* from, const Point* to, PlayerId side, PlayerId colour)
 {
+    CombinedRoute route;
+    return FindCombinedRoute(from, to, side, colour, route);
+}
+
+bool Board::FindCombinedRoute(const Point* from, const Point* to, PlayerId side, PlayerId colour,
+                              CombinedRoute& route)
+{
+    route = CombinedRoute();
     const int d1 = dice.Die1Value();
     const int d2 = dice.Die2Value();
     if (d1 < 1 || d2 < 1 || !to || !HoldsColour(from, colour))
@@ -230,67 +238,69 @@ bool Board::CanMoveCombined(const Point* from, const Point* to, PlayerId side, P
     const int g = f + d1 + d2;
     if (t == 24 && g > 24)
         t = g;
-    const auto tryRoute = [&](const int* dieSteps, int steps) {
+    // Played on a copy: each step must be legal once the ones before it are made, and
+    // must spend one die (a step to the tray that no die bears off spends none).
+    const auto legalRoute = [&](const int* dieSteps, int steps) {
         Board trial(*this, BoardLogical);
         int position = f;
         for (int k = 0; k < steps; ++k) {
+            if (k + 1 < steps && position + dieSteps[k] > 23)
+                return false;
             Point* stepFrom = trial.GetPoint(position, side);
             Point* stepTo = trial.GetPoint(position + dieSteps[k], side);
+            const int32_t movesLeft = trial.dice.MovesLeft();
             if (!trial.CanMove(stepFrom, stepTo, side, colour, true))
                 return false;
             trial.MoveChecker(stepFrom, stepTo, side, colour, false);
+            if (trial.dice.MovesLeft() != movesLeft - 1)
+                return false;
             position += dieSteps[k];
         }
         return true;
     };
+    const auto take = [&route](const int* dieSteps, int steps) {
+        route.steps = steps;
+        for (int k = 0; k < steps; ++k)
+            route.dice[k] = dieSteps[k];
+        return true;
+    };
     if (g == t) {
         const int first[2] = {d1, d2};
-        if (tryRoute(first, 2))
-            return true;
         const int second[2] = {d2, d1};
-        return tryRoute(second, 2);
+        if (legalRoute(first, 2)) {
+            // Through die 1's point, unless a blot waits there and die 2's route is open.
+            const Point* via = GetPoint(f + d1, side);
+            const bool blot = via && via->GetCount() == 1 && via->GetColour() != colour;
+            if (blot && d1 != d2 && legalRoute(second, 2))
+                return take(second, 2);
+            return take(first, 2);
+        }
+        if (d1 != d2 && legalRoute(second, 2))
+            return take(second, 2);
+        return false;
     }
     if (d1 != d2)
         return false;
     const int d = d1;
     const int steps[4] = {d, d, d, d};
-    if (t - f == 3 * d && dice.MovesLeft() > 2)
-        return tryRoute(steps, 3);
-    if (t - f == 4 * d && dice.MovesLeft() == 4)
-        return tryRoute(steps, 4);
+    if (t - f == 3 * d && dice.MovesLeft() > 2 && legalRoute(steps, 3))
+        return take(steps, 3);
+    if (t - f == 4 * d && dice.MovesLeft() == 4 && legalRoute(steps, 4))
+        return take(steps, 4);
     return false;
 }
 
 void Board::MoveCombined(Point* from, Point* to, PlayerId side, PlayerId colour, bool animate)
 {
-    const int d1 = dice.Die1Value();
-    const int d2 = dice.Die2Value();
-    if (d1 < 1 || d2 < 1 || !from || !to)
+    CombinedRoute route;
+    if (!FindCombinedRoute(from, to, side, colour, route))
         return;
-    const int f = from->PositionFor(side);
-    const int t = to->PositionFor(side);
-    if (d1 == d2) {
-        int position = f;
-        // At most four steps; each lands nearer the destination.
-        for (int k = 0; k < 4 && position < t; ++k) {
-            Point* stepFrom = GetPoint(position, side);
-            Point* stepTo = GetPoint(position + d1, side);
-            MoveChecker(stepFrom, stepTo, side, colour, animate);
-            position += d1;
-        }
-        return;
+    int position = from->PositionFor(side);
+    for (int k = 0; k < route.steps; ++k) {
+        Point* stepFrom = GetPoint(position, side);
+        position += route.dice[k];
+        MoveChecker(stepFrom, GetPoint(position, side), side, colour, animate);
     }
-    Point* via1 = GetPoint(f + d1, side);
-    Point* via2 = GetPoint(f + d2, side);
-    const bool first1 = CanMove(from, via1, side, colour, true);
-    const bool first2 = CanMove(from, via2, side, colour, true);
-    Point* via = via2;
-    if (first1) {
-        const bool blot = via1->GetCount() == 1 && via1->GetColour() != colour;
-        via = (first2 && blot) ? via2 : via1;
-    }
-    MoveChecker(from, via, side, colour, animate);
-    MoveChecker(via, to, side, colour, animate);
 }
 
 void Board::MoveChecker(Point* from, Point* to, PlayerId side, PlayerId colour, bool animate,

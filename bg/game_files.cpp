@@ -21,6 +21,8 @@ namespace {
 constexpr const char* kBoardFilter = "Boards (*.BRD)|*.brd|";
 constexpr const char* kGameFilter = "Games (*.BGG)|*.bgg|";
 constexpr const char* kMatchFilter = "Matches (*.BGM)|*.bgm|";
+// Opening a match also imports the text match files of other programs.
+constexpr const char* kOpenMatchFilter = "Matches (*.BGM)|*.bgm|Text matches (*.MAT)|*.mat|";
 constexpr const char* kXmlFilter = "XML Matches (*.XML)|*.xml|";
 
 bool SameNoCase(const char* a, const char* b)
@@ -321,7 +323,7 @@ bool BackgammonGame::OpenMatch()
 {
     if (RefuseWhileBusy())
         return false;
-    const std::string path = ChooseFile(false, kMatchFilter, "BGM", true);
+    const std::string path = ChooseFile(false, kOpenMatchFilter, "BGM", true);
     if (path.empty())
         return false;
     const bool loaded = LoadMatch(path.c_str());
@@ -348,7 +350,8 @@ bool BackgammonGame::LoadMatch(const char* path)
     auto fresh = BgMatch::ForPlayers(host.Repository(), MakeMatchId(player1.get(), player2.get()).c_str(),
                                      this, player1.get(), player2.get(), 9);
     bool ok = false;
-    if (EndsWithNoCase(name, ".mat")) {
+    const bool imported = EndsWithNoCase(name, ".mat");
+    if (imported) {
         ok = fresh->ImportMat(path);
     } else {
         IDF document(path);
@@ -379,6 +382,15 @@ bool BackgammonGame::LoadMatch(const char* path)
         BackgammonRules fileRules = BackgammonRules::FromRulesString(text);
         fileRules.SetStyleString(rules->GetStyleString());
         ApplyRules(&fileRules, false);
+    } else if (imported) {
+        // A text match file gives only its length; the score is what its games gave.
+        BackgammonRules fileRules = *rules;
+        fileRules.points = match->MatchLength();
+        ApplyRules(&fileRules, false);
+    }
+    if (imported) {
+        player1->SetPoints(match->Player1Points());
+        player2->SetPoints(match->Player2Points());
     }
     createMatch = false;
     crawfordPlayed = false;

@@ -1,13 +1,19 @@
 // The import of text match files (*.mat) into match and game records.
 #include "bg/matimport.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
 
 #include "bg/bggame.h"
 #include "bg/bgmatch.h"
 #include "bg/board.h"
 #include "bg/records_chunks.h"
+#include "platform/encoding.h"
 #include "platform/files.h"
 
 namespace {
@@ -28,69 +34,680 @@ bool IsNumber(const std::string& text)
     return true;
 }
 
-// One position of a step: "bar" is 25, "off" 0, else a distance 1-24.
-bool StepPosition(const std::string& text, int& position)
+bool Is(const std::string& word, const char* what)
 {
-    if (records::EqualsNoCase(text.c_str(), "bar")) {
-        position = 25;
-        return true;
-    }
-    if (records::EqualsNoCase(text.c_str(), "off")) {
-        position = 0;
-        return true;
-    }
-    if (!IsNumber(text))
-        return false;
-    position = std::atoi(text.c_str());
-    return position >= 0 && position <= 25;
+    return records::EqualsNoCase(word.c_str(), what);
 }
 
-// Plays a move token such as "24/18*/13", "bar/22", "6/off" or "8/5(2)": every step it
-// names, in turn. False when the token is no move or a step is refused.
-bool PlayMoveToken(Board& board, const std::string& token, bool sideFlag)
+int NextColumn(int column, char c)
 {
-    std::string text;
-    for (const char c : token)
-        if (c != '*')
-            text += c;
+    return c == '\t' ? (column / 8 + 1) * 8 : column + 1;
+}
+
+// Well-formed UTF-8; beyondAscii tells whether it holds more than ASCII.
+bool IsUtf8Text(const std::string& text, bool& beyondAscii)
+{
+    beyondAscii = false;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || (length == 2 && c < 0xC2) || i + size_t(length) > text.size())
+            return false;
+        for (int k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + size_t(k)]) & 0xC0) != 0x80)
+                return false;
+        beyondAscii = beyondAscii || length > 1;
+        i += size_t(length);
+    }
+    return true;
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A rating after the last comma ("Bob,1755" or "Bob, 1755.3") is not part of the name.
+std::string WithoutRating(const std::string& name)
+{
+    const size_t comma = name.rfind(',');
+    if (comma == std::string::npos)
+        return name;
+    const std::string rating = Trimmed(name.substr(comma + 1));
+    const size_t dot = rating.find('.');
+    const std::string whole = dot == std::string::npos ? rating : rating.substr(0, dot);
+    const std::string fraction = dot == std::string::npos ? "0" : rating.substr(dot + 1);
+    if (!IsNumber(whole) || !(fraction.empty() || IsNumber(fraction)))
+        return name;
+    return Trimmed(name.substr(0, comma));
+}
+
+// The ':' of "name : score", with a blank on each side, from start on.
+size_t FindScoreColon(const std::string& text, size_t start)
+{
+    for (size_t i = start + 1; i + 1 < text.size(); ++i)
+        if (text[i] == ':' && text[i - 1] == ' ' && text[i + 1] == ' ')
+            return i;
+    return std::string::npos;
+}
+
+// " Ann Lee : 0     Bob,1755 : 0": each name is the text before its " : ", the score
+// follows. secondColumn is where the second name starts in the text.
+bool ParseHeaderLine(const std::string& text, std::string& name1, std::string& name2, size_t& secondColumn)
+{
+    const auto score = [&text](size_t colon, size_t& end) {
+        size_t i = colon + 1;
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+        const size_t digits = i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+            ++i;
+        end = i;
+        return i > digits;
+    };
+    const size_t first = FindScoreColon(text, 0);
+    size_t end = 0;
+    if (first == std::string::npos || !score(first, end))
+        return false;
+    secondColumn = text.find_first_not_of(' ', end);
+    const size_t second = secondColumn == std::string::npos ? std::string::npos : FindScoreColon(text, secondColumn);
+    if (second == std::string::npos || !score(second, end) || !Trimmed(text.substr(end)).empty())
+        return false;
+    name1 = WithoutRating(Trimmed(text.substr(0, first)));
+    name2 = WithoutRating(Trimmed(text.substr(secondColumn, second - secondColumn)));
+    return !name1.empty() && !name2.empty();
+}
+
+// "12)" numbers the moves; a move such as "8/5(2)" holds a ')' too.
+bool IsMoveNumber(const std::string& text)
+{
+    return text.find(')') != std::string::npos && text.find('/') == std::string::npos;
+}
+
+bool IsMove(const std::string& text)
+{
+    return text.find('/') != std::string::npos;
+}
+
+// "52:": two dice and one more character.
+bool IsRoll(const std::string& text)
+{
+    return text.size() == 3 && text[0] >= '1' && text[0] <= '6' && text[1] >= '1' && text[1] <= '6';
+}
+
+bool IsResultWord(const std::string& text)
+{
+    return Is(text, "wins") || Is(text, "losses");
+}
+
+bool IsCannotMove(const std::string& text)
+{
+    return Is(text, "cannot") || Is(text, "can't") || Is(text, "cant");
+}
+
+// The stops of one checker's path as distances (25 the bar, 0 borne off), with the
+// points where the token marks a hit.
+struct MovePath
+{
+    std::vector<int> stops;
+    std::set<int> hits;
     int repeat = 1;
+};
+
+// "24/18*/13", "bar/22", "25/22", "6/off", "6/0", "8/5(2)", "bar/17*(2)".
+bool ParseMove(const std::string& token, MovePath& path)
+{
+    std::string text = token;
     const size_t open = text.find('(');
     if (open != std::string::npos) {
         const size_t close = text.find(')', open);
-        const std::string count =
-            text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
-        if (close == std::string::npos || close + 1 != text.size() || !IsNumber(count))
+        if (close == std::string::npos || close + 1 != text.size())
             return false;
-        repeat = std::atoi(count.c_str());
-        if (repeat < 1 || repeat > 4)
+        const std::string count = text.substr(open + 1, close - open - 1);
+        if (!IsNumber(count))
+            return false;
+        path.repeat = std::atoi(count.c_str());
+        if (path.repeat < 1 || path.repeat > 4)
             return false;
         text.resize(open);
     }
-    std::vector<int> positions;
     size_t start = 0;
     for (;;) {
         const size_t slash = text.find('/', start);
+        std::string part = text.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        bool hit = false;
+        while (!part.empty() && part.back() == '*') {
+            hit = true;
+            part.pop_back();
+        }
         int position = 0;
-        if (!StepPosition(text.substr(start, slash == std::string::npos ? std::string::npos : slash - start),
-                          position))
+        if (Is(part, "bar"))
+            position = 25;
+        else if (Is(part, "off"))
+            position = 0;
+        else if (IsNumber(part) && std::atoi(part.c_str()) <= 25)
+            position = std::atoi(part.c_str());
+        else
             return false;
-        positions.push_back(position);
+        // Every stop lies nearer home than the one before it.
+        if (!path.stops.empty() && position >= path.stops.back())
+            return false;
+        path.stops.push_back(position);
+        if (hit)
+            path.hits.insert(position);
         if (slash == std::string::npos)
             break;
         start = slash + 1;
     }
-    if (positions.size() < 2)
-        return false;
-    for (int r = 0; r < repeat; ++r)
-        for (size_t i = 0; i + 1 < positions.size(); ++i) {
-            const std::string step = std::to_string(positions[i]) + " " + std::to_string(positions[i + 1]);
-            if (!board.ApplyMoveText(step.c_str(), sideFlag))
-                return false;
+    return path.stops.size() >= 2;
+}
+
+// The order of single-die steps in which the checkers make the paths of a play: each
+// step legal when it is made and spending one die, the roll used as far as it can be.
+// Among the orders that make them, the one whose hits are those the tokens mark.
+class PlaySearch
+{
+public:
+    struct Chain
+    {
+        const MovePath* path = nullptr;
+        size_t next = 1; // the stop the checker heads for
+        int at = 0;      // where it stands now
+    };
+
+    explicit PlaySearch(PlayerId side) : side(side) {}
+
+    // The board after the play, or null when the checkers cannot make it.
+    std::unique_ptr<Board> Find(const Board& board, const std::vector<MovePath>& paths)
+    {
+        std::vector<Chain> chains;
+        for (const MovePath& path : paths) {
+            marked.insert(path.hits.begin(), path.hits.end());
+            for (int r = 0; r < path.repeat; ++r)
+                chains.push_back(Chain{&path, 1, path.stops.front()});
         }
+        Board start(board, BoardLogical);
+        Step(start, chains, {}, 0);
+        return std::move(best);
+    }
+
+private:
+    static bool SameWay(const Chain& a, const Chain& b)
+    {
+        return a.at == b.at && a.path->stops.size() - a.next == b.path->stops.size() - b.next &&
+               std::equal(a.path->stops.begin() + long(a.next), a.path->stops.end(), b.path->stops.begin() + long(b.next));
+    }
+
+    void Step(Board& board, const std::vector<Chain>& chains, const std::set<int>& hitsMade, int strayHits)
+    {
+        bool done = true;
+        for (const Chain& chain : chains)
+            done = done && chain.next == chain.path->stops.size();
+        if (done) {
+            // The play stops only when the roll is used up or no step is left.
+            if (board.DiceRemain() && board.CanMoveAny(side, side))
+                return;
+            int missing = 0;
+            for (const int point : marked)
+                missing += hitsMade.count(point) ? 0 : 1;
+            const int penalty = 8 * missing + strayHits;
+            if (!best || penalty < bestPenalty) {
+                best = std::make_unique<Board>(board, BoardLogical);
+                bestPenalty = penalty;
+            }
+            return;
+        }
+        if (!board.DiceRemain())
+            return;
+        const int values[2] = {board.Die1Value(), board.Die2Value()};
+        for (size_t i = 0; i < chains.size(); ++i) {
+            const Chain& chain = chains[i];
+            if (chain.next == chain.path->stops.size())
+                continue;
+            bool repeated = false;
+            for (size_t j = 0; j < i && !repeated; ++j)
+                repeated = chains[j].next != chains[j].path->stops.size() && SameWay(chains[j], chain);
+            if (repeated)
+                continue;
+            for (int k = 0; k < 2; ++k) {
+                const int die = values[k];
+                if (die < 1 || (k == 1 && die == values[0]))
+                    continue;
+                const int target = chain.path->stops[chain.next];
+                int landing = chain.at - die;
+                if (target == 0 && landing < 0)
+                    landing = 0;
+                if (landing < target)
+                    continue;
+                Board trial(board, BoardLogical);
+                Point* from = chain.at == 25 ? trial.GetPoint(-1, side) : trial.GetPointByDistance(chain.at, side);
+                Point* to = landing == 0 ? trial.GetPoint(24, side) : trial.GetPointByDistance(landing, side);
+                const int32_t movesLeft = trial.GetDice().MovesLeft();
+                if (!trial.CanMove(from, to, side, side, true))
+                    continue;
+                const bool hit = landing > 0 && to->GetCount() == 1 && to->GetColour() != side;
+                trial.MoveChecker(from, to, side, side, false);
+                if (trial.GetDice().MovesLeft() != movesLeft - 1)
+                    continue;
+                std::vector<Chain> after = chains;
+                after[i].at = landing;
+                const bool atStop = landing == target;
+                if (atStop)
+                    ++after[i].next;
+                std::set<int> hits = hitsMade;
+                if (hit)
+                    hits.insert(landing);
+                Step(trial, after, hits, strayHits + (hit && !atStop ? 1 : 0));
+            }
+        }
+    }
+
+    PlayerId side;
+    std::set<int> marked;
+    std::unique_ptr<Board> best;
+    int bestPenalty = 0;
+};
+
+// Every distinct position that a legal play of the roll reaches.
+class PlayCollector : public MoveEvaluator
+{
+public:
+    int32_t Evaluate(const Board& candidate, int playClass) override
+    {
+        auto copy = std::make_unique<Board>(candidate, BoardLogical);
+        auto& plays = byClass[playClass < 1 || playClass > 5 ? 0 : playClass - 1];
+        const auto [place, fresh] = plays.try_emplace(copy->GetPointsString());
+        if (fresh)
+            place->second = std::move(copy);
+        return 0;
+    }
+    std::map<std::string, std::unique_ptr<Board>> byClass[5];
+};
+
+} // namespace
+
+// One game of a text match file, read into a game record on a scratch board that
+// follows the play.
+class MatGameReader
+{
+public:
+    MatGameReader(BgGame& game, MatTokens& tokens) : game(game), tokens(tokens) {}
+
+    bool Read(std::string& damage);
+
+private:
+    using Token = MatTokens::Token;
+    enum How
+    {
+        PlayedOut,
+        Passed,
+        Resigned,
+    };
+
+    bool ReadHeader(const Token& gameWord);
+    void ReadRoll(const Token& roll);
+    bool PlayTokens(const std::vector<Token>& moves);
+    bool PlayForced();
+    void ReadDouble(const Token& item);
+    void ReadResult(const Token& item, int roller);
+    bool ReadPoints(const Token& word, int32_t& points, std::string& text);
+    void Finish(int winner, int32_t points, How how, const std::string& text);
+    void AddEvent(int32_t type, int player, int32_t value);
+    bool NextItem(Token& item);
+    bool PeekItem(Token& item);
+    // The player whose column the token stands in.
+    int ColumnPlayer(const Token& token) const { return token.column < splitColumn ? 0 : 1; }
+    void Fail(const Token& at, const std::string& why);
+    void Fail(int line, const std::string& why);
+
+    BgGame& game;
+    MatTokens& tokens;
+    std::unique_ptr<Board> board;
+    std::string names[2];
+    std::string number;
+    int splitColumn = 20;
+    int mover = -1;
+    int unplayedRoll = -1; // the roller, while the next item may speak of that roll
+    bool ended = false;
+    std::string damage;
+};
+
+bool MatGameReader::Read(std::string& why)
+{
+    why.clear();
+    Token token;
+    if (!tokens.Next(token))
+        return false;
+    if (!Is(token.text, "Game")) {
+        tokens.PutBack(token);
+        return false;
+    }
+    if (ReadHeader(token)) {
+        board = std::make_unique<Board>(BoardLogical);
+        board->SetStartPosition();
+        Token item;
+        while (!ended && damage.empty() && NextItem(item)) {
+            const int roller = unplayedRoll;
+            unplayedRoll = -1;
+            if (IsRoll(item.text))
+                ReadRoll(item);
+            else if (IsResultWord(item.text))
+                ReadResult(item, roller);
+            else if (Is(item.text, "doubles"))
+                ReadDouble(item);
+            else if (Is(item.text, "game"))
+                Fail(item, "the game has no result before the next one begins");
+            else
+                Fail(item, "\"" + item.text + "\" is no roll, play, cube action or result");
+        }
+    }
+    why = damage;
     return true;
 }
 
-} // namespace
+bool MatGameReader::ReadHeader(const Token& gameWord)
+{
+    Token numberToken;
+    Token first;
+    if (!tokens.Next(numberToken) || !tokens.Peek(first)) {
+        Fail(gameWord, "the game header is cut short");
+        return false;
+    }
+    number = IsNumber(numberToken.text) ? numberToken.text : std::to_string(game.GameNumber());
+    size_t second = 0;
+    if (ParseHeaderLine(tokens.LineText(first.line, first.column), names[0], names[1], second)) {
+        tokens.SkipLine(first.line);
+        splitColumn = (2 * first.column + int(second)) / 2;
+    } else {
+        // The plain form: name, separator, score, twice.
+        Token header[6];
+        for (Token& part : header)
+            if (!tokens.Next(part)) {
+                Fail(gameWord, "the game header is cut short");
+                return false;
+            }
+        names[0] = header[0].text;
+        names[1] = header[3].text;
+        splitColumn = (header[0].column + header[3].column) / 2;
+    }
+    if (splitColumn < 8)
+        splitColumn = 20;
+    if (tokens.IsUtf8())
+        for (std::string& name : names)
+            name = platform::Utf8ToCp1252(name);
+    game.SetPlayer1Name(names[0].c_str());
+    game.SetPlayer2Name(names[1].c_str());
+    return true;
+}
+
+void MatGameReader::ReadRoll(const Token& roll)
+{
+    int die1 = roll.text[0] - '0';
+    int die2 = roll.text[1] - '0';
+    const bool opening = mover == -1;
+    if (opening) {
+        // The left column is player 1's: right after the move number, or far to the left.
+        mover = roll.skipped <= 1 ? 0 : ColumnPlayer(roll);
+        if (mover == 0)
+            std::swap(die1, die2);
+    }
+    board->GetDice().SetDice(die1, die2);
+    game.AddPosition(*board, nullptr, false);
+    // The column tells who started; the dice order need not.
+    if (opening)
+        game.SetStartingPlayer(mover);
+    const PlayerId side = mover;
+    const std::string what = names[mover] + "'s roll " + roll.text.substr(0, 2);
+
+    std::vector<Token> moves;
+    Token next;
+    while (tokens.Peek(next) && IsMove(next.text)) {
+        tokens.Next(next);
+        moves.push_back(next);
+    }
+    if (!moves.empty()) {
+        std::string play;
+        for (const Token& move : moves) {
+            game.AppendMoveText((names[mover] + " moves " + move.text).c_str());
+            play += (play.empty() ? "" : " ") + move.text;
+        }
+        if (!PlayTokens(moves)) {
+            Fail(moves.front(), names[mover] + " cannot play \"" + play + "\" with " + roll.text.substr(0, 2));
+            return;
+        }
+    } else if (tokens.Peek(next) && IsCannotMove(next.text)) {
+        tokens.Next(next);
+        Token word;
+        if (tokens.Peek(word) && (Is(word.text, "move") || Is(word.text, "move.")))
+            tokens.Next(word);
+        if (board->CanMoveAny(side, side)) {
+            Fail(next, names[mover] + " can play " + roll.text.substr(0, 2) + ", which the file says cannot move");
+            return;
+        }
+        game.GetRecord(game.RecordCount() - 1)->SetMoveText("Can't move.");
+    } else if (!board->CanMoveAny(side, side)) {
+        game.GetRecord(game.RecordCount() - 1)->SetMoveText("Can't move.");
+    } else if (PeekItem(next) && IsResultWord(next.text)) {
+        // The game ended after the roll, before it was played.
+        unplayedRoll = mover;
+    } else if (tokens.AtEnd()) {
+        // The file stops with the roll: the game is still going on.
+    } else if (!PlayForced()) {
+        Fail(roll, "no play is given for " + what + ", and more than one is legal");
+        return;
+    }
+    mover = 1 - mover;
+}
+
+bool MatGameReader::PlayTokens(const std::vector<Token>& moves)
+{
+    std::vector<MovePath> paths(moves.size());
+    for (size_t i = 0; i < moves.size(); ++i)
+        if (!ParseMove(moves[i].text, paths[i]))
+            return false;
+    std::unique_ptr<Board> after = PlaySearch(mover).Find(*board, paths);
+    if (!after)
+        return false;
+    board = std::move(after);
+    return true;
+}
+
+bool MatGameReader::PlayForced()
+{
+    PlayCollector collector;
+    const MoveSearchResult& result = board->FindMoves(&collector, mover, mover, false);
+    if (result.chosenClass < 1 || result.chosenClass > 5)
+        return false;
+    auto& plays = collector.byClass[result.chosenClass - 1];
+    if (plays.size() != 1)
+        return false;
+    board = std::move(plays.begin()->second);
+    board->GetDice().SetDice(-1, -1);
+    return true;
+}
+
+void MatGameReader::ReadDouble(const Token& item)
+{
+    const int doubler = mover >= 0 ? mover : ColumnPlayer(item);
+    Token value;
+    bool given = tokens.Next(value);
+    if (given && value.text == "=>")
+        given = tokens.Next(value);
+    if (!given || !IsNumber(value.text) || std::atoi(value.text.c_str()) < 2) {
+        Fail(item, "the cube value of the double is missing");
+        return;
+    }
+    const int32_t cube = std::atoi(value.text.c_str());
+    Token answer;
+    if (!NextItem(answer)) {
+        // The file stops while the double waits for an answer.
+        ended = true;
+        return;
+    }
+    if (Is(answer.text, "takes")) {
+        AddEvent(CubeDoubled, doubler, cube >> 1);
+        return;
+    }
+    if (Is(answer.text, "beavers")) {
+        AddEvent(CubeDoubled, doubler, cube >> 1);
+        int32_t beavered = 2 * cube;
+        const size_t mark = tokens.Mark();
+        Token arrow;
+        Token raised;
+        if (tokens.Next(arrow) && arrow.text == "=>" && tokens.Next(raised) && IsNumber(raised.text))
+            beavered = std::atoi(raised.text.c_str());
+        else
+            tokens.Rewind(mark);
+        AddEvent(CubeBeavered, 1 - doubler, beavered >> 1);
+        // The doubler may say that the beaver is taken.
+        const size_t taken = tokens.Mark();
+        Token takes;
+        if (!NextItem(takes) || !Is(takes.text, "takes"))
+            tokens.Rewind(taken);
+        return;
+    }
+    // Any other answer passes the cube: the result that follows gives the points, else
+    // the doubler wins what the cube was worth.
+    const size_t mark = tokens.Mark();
+    Token result;
+    int32_t points = cube >> 1;
+    if (NextItem(result) && IsResultWord(result.text)) {
+        std::string text;
+        if (!ReadPoints(result, points, text))
+            return;
+    } else if (Is(answer.text, "drops")) {
+        tokens.Rewind(mark);
+    } else {
+        Fail(answer, "\"" + answer.text + "\" is no answer to the double");
+        return;
+    }
+    Finish(doubler, points, Passed, std::string());
+}
+
+void MatGameReader::ReadResult(const Token& item, int roller)
+{
+    int32_t points = 0;
+    std::string text;
+    if (!ReadPoints(item, points, text))
+        return;
+    int winner = -1;
+    for (const PlayerId side : {0, 1})
+        if (board->CheckersInPlay(side) == 0)
+            winner = side;
+    const bool playedOut = winner != -1;
+    if (!playedOut) {
+        // A resignation: the word speaks of the player in whose column it stands, or of
+        // the roller when it follows the roll directly.
+        const int subject = roller >= 0 ? roller : ColumnPlayer(item);
+        winner = Is(item.text, "wins") ? subject : 1 - subject;
+    }
+    Finish(winner, points, playedOut ? PlayedOut : Resigned, text);
+    // Both columns may tell the result ("Losses 1 point   Wins 1 point").
+    for (;;) {
+        const size_t mark = tokens.Mark();
+        Token again;
+        if (!NextItem(again) || !IsResultWord(again.text)) {
+            tokens.Rewind(mark);
+            return;
+        }
+        int32_t same = 0;
+        if (!ReadPoints(again, same, text))
+            return;
+        if (same != points) {
+            Fail(again, "the result disagrees with the one before it");
+            return;
+        }
+    }
+}
+
+bool MatGameReader::ReadPoints(const Token& word, int32_t& points, std::string& text)
+{
+    Token count;
+    if (!tokens.Next(count) || !IsNumber(count.text)) {
+        Fail(word, "the points of the result are missing");
+        return false;
+    }
+    points = std::atoi(count.text.c_str());
+    text = word.text + " " + count.text;
+    Token unit;
+    if (tokens.Peek(unit) && (Is(unit.text, "point") || Is(unit.text, "points"))) {
+        tokens.Next(unit);
+        text += " " + unit.text;
+    }
+    const size_t mark = tokens.Mark();
+    Token a;
+    Token b;
+    Token c;
+    if (tokens.Next(a) && Is(a.text, "and") && tokens.Next(b) && Is(b.text, "the") && tokens.Next(c) &&
+        Is(c.text, "match"))
+        text += " " + a.text + " " + b.text + " " + c.text;
+    else
+        tokens.Rewind(mark);
+    return true;
+}
+
+void MatGameReader::Finish(int winner, int32_t points, How how, const std::string& text)
+{
+    const int loser = 1 - winner;
+    if (how != Passed) {
+        // The final position, without a roll.
+        board->GetDice().SetDice(-1, -1);
+        game.AddPosition(*board, nullptr, false);
+        game.GetRecord(game.RecordCount() - 1)->SetMoveText(text.c_str());
+    }
+    switch (how) {
+    case PlayedOut:
+        AddEvent(GameWonSingle + board->ResultKind(loser, loser), winner, points);
+        break;
+    case Passed:
+        AddEvent(CubePassed, winner, points);
+        break;
+    case Resigned:
+        AddEvent(GameResigned, loser, points);
+        break;
+    }
+    game.result = BgGame::Result{winner + 1, points, how == Resigned};
+    ended = true;
+}
+
+void MatGameReader::AddEvent(int32_t type, int player, int32_t value)
+{
+    game.Append(BgBoard::ForEventByName(type, names[player].c_str(), value));
+    ++game.eventCount;
+}
+
+bool MatGameReader::NextItem(Token& item)
+{
+    if (!tokens.Next(item))
+        return false;
+    while (IsMoveNumber(item.text))
+        if (!tokens.Next(item))
+            return false;
+    return true;
+}
+
+bool MatGameReader::PeekItem(Token& item)
+{
+    const size_t mark = tokens.Mark();
+    const bool found = NextItem(item);
+    tokens.Rewind(mark);
+    return found;
+}
+
+void MatGameReader::Fail(const Token& at, const std::string& why)
+{
+    Fail(at.line, why);
+}
+
+void MatGameReader::Fail(int line, const std::string& why)
+{
+    if (damage.empty())
+        damage = "game " + (number.empty() ? std::to_string(game.GameNumber()) : number) + " at line " +
+                 std::to_string(line) + ": " + why;
+}
 
 bool MatTokens::Open(const char* fileName)
 {
@@ -101,11 +718,16 @@ bool MatTokens::Open(const char* fileName)
     return true;
 }
 
-void MatTokens::SetText(const std::string& text)
+void MatTokens::SetText(const std::string& value)
 {
+    text = value;
     tokens.clear();
+    lineStarts.assign(1, 0);
     position = 0;
+    bool beyondAscii = false;
+    utf8 = IsUtf8Text(text, beyondAscii) && beyondAscii;
     int skipped = 0;
+    int column = 0;
     size_t i = 0;
     bool lineStart = true;
     while (i < text.size()) {
@@ -126,18 +748,30 @@ void MatTokens::SetText(const std::string& text)
         if (c == '\n' || c == '\r') {
             ++skipped;
             ++i;
+            // CR LF is one line end; a lone CR ends a line too.
+            if (c == '\r' && i < text.size() && text[i] == '\n') {
+                ++skipped;
+                ++i;
+            }
+            lineStarts.push_back(i);
+            column = 0;
             lineStart = true;
             continue;
         }
         if (IsSeparator(c)) {
             ++skipped;
+            column = NextColumn(column, text[i]);
             ++i;
             continue;
         }
         Token token;
         token.skipped = skipped;
-        while (i < text.size() && !IsSeparator(static_cast<unsigned char>(text[i])))
+        token.line = int(lineStarts.size());
+        token.column = column;
+        while (i < text.size() && !IsSeparator(static_cast<unsigned char>(text[i]))) {
+            column = NextColumn(column, text[i]);
             token.text += text[i++];
+        }
         tokens.push_back(std::move(token));
         skipped = 0;
     }
@@ -148,6 +782,14 @@ bool MatTokens::Next(Token& token)
     if (position >= tokens.size())
         return false;
     token = tokens[position++];
+    return true;
+}
+
+bool MatTokens::Peek(Token& token) const
+{
+    if (position >= tokens.size())
+        return false;
+    token = tokens[position];
     return true;
 }
 
@@ -162,132 +804,38 @@ bool MatTokens::AtEnd() const
     return position >= tokens.size();
 }
 
-bool BgGame::ImportMat(MatTokens& tokens, bool& damaged)
+void MatTokens::SkipLine(int line)
 {
-    damaged = false;
-    MatTokens::Token token;
-    if (!tokens.Next(token))
-        return false;
-    if (!records::EqualsNoCase(token.text.c_str(), "Game")) {
-        tokens.PutBack(token);
-        return false;
-    }
-    MatTokens::Token header[7];
-    for (MatTokens::Token& part : header)
-        if (!tokens.Next(part)) {
-            damaged = true;
-            return false;
-        }
-    SetPlayer1Name(header[1].text.c_str());
-    SetPlayer2Name(header[4].text.c_str());
-    const std::string names[2] = {header[1].text, header[4].text};
-
-    Board board(BoardLogical);
-    board.SetStartPosition();
-    int mover = -1;
-
-    const auto nextItem = [&tokens](MatTokens::Token& item) {
-        if (!tokens.Next(item))
-            return false;
-        if (item.text.find(')') != std::string::npos)
-            return tokens.Next(item);
-        return true;
-    };
-    const auto addPositionWithText = [&](const std::string& text) {
-        AddPosition(board, nullptr, false);
-        GetRecord(RecordCount() - 1)->SetMoveText(text.c_str());
-    };
-
-    MatTokens::Token item;
-    while (nextItem(item)) {
-        const std::string& word = item.text;
-        if (word.size() == 3) {
-            const int first = word[0] - '0';
-            const int second = word[1] - '0';
-            if (first < 1 || first > 6 || second < 1 || second > 6) {
-                damaged = true;
-                return true;
-            }
-            int die1 = first;
-            int die2 = second;
-            const bool opening = mover == -1;
-            if (opening) {
-                mover = item.skipped <= 1 ? 0 : 1;
-                if (mover == 0)
-                    std::swap(die1, die2);
-            }
-            board.GetDice().SetDice(die1, die2);
-            AddPosition(board, nullptr, false);
-            // The column tells who started; the dice order need not.
-            if (opening)
-                startingPlayer = mover;
-            const bool sideFlag = mover == 1;
-            if (board.CanMoveAnyForSide(sideFlag)) {
-                MatTokens::Token move;
-                while (board.GetDice().HasMovesLeft() && board.CanMoveAnyForSide(sideFlag) &&
-                       tokens.Next(move)) {
-                    AppendMoveText((names[mover] + " moves " + move.text).c_str());
-                    if (!PlayMoveToken(board, move.text, sideFlag)) {
-                        damaged = true;
-                        return true;
-                    }
-                }
-            } else {
-                GetRecord(RecordCount() - 1)->SetMoveText("Can't move.");
-            }
-            mover = 1 - mover;
-        } else if (records::EqualsNoCase(word.c_str(), "wins")) {
-            MatTokens::Token points;
-            MatTokens::Token unit;
-            std::string text = "Wins";
-            if (tokens.Next(points))
-                text += " " + points.text;
-            if (tokens.Next(unit))
-                text += " " + unit.text;
-            addPositionWithText(text);
-            break;
-        } else if (records::EqualsNoCase(word.c_str(), "doubles")) {
-            const int doubler = mover < 0 ? 0 : mover;
-            MatTokens::Token skip;
-            MatTokens::Token value;
-            if (!tokens.Next(skip) || !tokens.Next(value)) {
-                damaged = true;
-                return true;
-            }
-            const int32_t cube = std::atoi(value.text.c_str());
-            if (doubler == 1)
-                tokens.Next(skip);
-            MatTokens::Token answer;
-            if (!nextItem(answer))
-                break;
-            if (records::EqualsNoCase(answer.text.c_str(), "takes")) {
-                Append(BgBoard::ForEventByName(CubeDoubled, names[doubler].c_str(), cube >> 1));
-                ++eventCount;
-            } else {
-                MatTokens::Token wins;
-                MatTokens::Token points;
-                tokens.Next(wins);
-                tokens.Next(points);
-                tokens.Next(skip);
-                Append(BgBoard::ForEventByName(CubePassed, names[doubler].c_str(),
-                                               std::atoi(points.text.c_str())));
-                ++eventCount;
-                break;
-            }
-        } else {
-            addPositionWithText("\"" + word + "\" event not recognized!");
-            break;
-        }
-        if (tokens.AtEnd())
-            break;
-    }
-    return true;
+    while (position < tokens.size() && tokens[position].line == line)
+        ++position;
 }
 
-bool BgMatch::ImportInto(const char* name)
+std::string MatTokens::LineText(int line, int column) const
+{
+    if (line < 1 || size_t(line) > lineStarts.size())
+        return std::string();
+    std::string result;
+    int at = 0;
+    for (size_t i = lineStarts[size_t(line - 1)]; i < text.size() && text[i] != '\n' && text[i] != '\r'; ++i) {
+        const int next = NextColumn(at, text[i]);
+        for (int k = at; k < next; ++k)
+            if (k >= column)
+                result += text[i] == '\t' ? ' ' : text[i];
+        at = next;
+    }
+    return result;
+}
+
+bool BgGame::ImportMat(MatTokens& tokens, std::string& damage)
+{
+    return MatGameReader(*this, tokens).Read(damage);
+}
+
+bool BgMatch::ImportInto(const char* name, bool& opened)
 {
     MatTokens tokens;
-    if (!tokens.Open(name)) {
+    opened = tokens.Open(name);
+    if (!opened) {
         lastError = "The match file cannot be read.";
         return false;
     }
@@ -305,24 +853,37 @@ bool BgMatch::ImportInto(const char* name)
 
     player1Points = 0;
     player2Points = 0;
+    std::string damage;
     for (int number = 1;; ++number) {
         auto game = std::make_unique<BgGame>(repository, number);
-        bool damaged = false;
-        const bool found = game->ImportMat(tokens, damaged);
-        if (damaged) {
-            lastError = "The match file is damaged in game " + std::to_string(number) + ".";
-            return false;
-        }
-        if (!found)
+        const bool found = game->ImportMat(tokens, damage);
+        if (!found || !damage.empty())
             break;
+        // A game that has only its header has not begun.
+        if (game->RecordCount() == 0)
+            continue;
         if (games.empty()) {
             player1Name = game->Player1Name();
             player2Name = game->Player2Name();
         }
+        const BgGame::Result& result = game->GetResult();
+        if (result.winner == 1)
+            player1Points += result.points;
+        else if (result.winner == 2)
+            player2Points += result.points;
         AddGame(std::move(game));
     }
     if (failed) {
         lastError = "This is not a text match file.";
+        return false;
+    }
+    if (!damage.empty()) {
+        lastError = "The match file is damaged in " + damage + ".";
+        return false;
+    }
+    if (tokens.Peek(token)) {
+        lastError = "The match file is damaged at line " + std::to_string(token.line) + ": \"" + token.text +
+                    "\" does not begin a game.";
         return false;
     }
     return true;
