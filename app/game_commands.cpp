@@ -110,8 +110,8 @@ void Game::CmLoad()
         return;
     const std::string start = store.GetSavedGamesFolder();
     const char* chosen = ::ChooseFileToOpen(
-        this, "Matches (*.bgm)|*.bgm|Games (*.bgg)|*.bgg|Boards (*.brd)|*.brd|Text matches (*.mat)|*.mat|", "brd",
-        start.c_str());
+        this, "Matches (*.bgm)|*.bgm|Games (*.bgg)|*.bgg|Boards (*.brd)|*.brd|Text matches (*.mat)|*.mat|",
+        "brd", start.c_str());
     const std::string path = chosen ? chosen : "";
     // The game tells of a file it could not read; the box is for a kind it cannot load.
     if (!LoadFile(chosen ? path.c_str() : nullptr) && !IsLoadableName(path.c_str())) {

@@ -464,10 +464,10 @@ bool BgMatch::FromFile(const char* name)
             ok = fresh.LoadInto(document);
         }
     } else if (HasExtension(name, ".mat")) {
-        bool opened = false;
-        ok = fresh.ImportInto(name, opened);
+        bool damaged = false;
+        ok = fresh.ImportInto(name, damaged);
         // A damaged file leaves the games read before the damage.
-        if (!ok && opened) {
+        if (!ok && damaged) {
             *this = std::move(fresh);
             loadFailed = true;
             return false;
@@ -489,9 +489,9 @@ bool BgMatch::ImportMat(const char* name)
 {
     BgMatch fresh = SettingsCopy();
     fresh.games.clear();
-    bool opened = false;
-    if (!fresh.ImportInto(name, opened)) {
-        if (opened)
+    bool damaged = false;
+    if (!fresh.ImportInto(name, damaged)) {
+        if (damaged)
             *this = std::move(fresh);
         else
             lastError = fresh.lastError;

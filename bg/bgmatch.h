@@ -100,9 +100,9 @@ public:
     // Reads a match document; on failure the record is unchanged.
     bool Load(const IDF& document);
     // Imports a text match file, every game with its result, and the points the games
-    // give. A file that cannot be opened leaves the record unchanged; one that cannot be
-    // read to its end leaves the games before the damage, and LastError names the game
-    // and the line.
+    // give. A file that cannot be opened or is no text match file leaves the record
+    // unchanged; one that cannot be read to its end leaves the games before the damage,
+    // and LastError names the game and the line.
     bool ImportMat(const char* fileName);
 
     // The match element of the XML export.
@@ -114,7 +114,8 @@ public:
 private:
     BgMatch SettingsCopy() const;
     bool LoadInto(const IDF& document);
-    bool ImportInto(const char* fileName, bool& opened);
+    // damaged: the file is a text match file that cannot be read to its end.
+    bool ImportInto(const char* fileName, bool& damaged);
     void TakeNamesAndRulesFrom(const BgGame& game);
 
     std::vector<std::unique_ptr<BgGame>> games;

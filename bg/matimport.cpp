@@ -50,7 +50,11 @@ bool IsUtf8Text(const std::string& text, bool& beyondAscii)
     beyondAscii = false;
     for (size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        const int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        const int length = c < 0x80           ? 1
+                           : (c >> 5) == 0x6  ? 2
+                           : (c >> 4) == 0xE  ? 3
+                           : (c >> 3) == 0x1E ? 4
+                                              : 0;
         if (length == 0 || (length == 2 && c < 0xC2) || i + size_t(length) > text.size())
             return false;
         for (int k = 1; k < length; ++k)
@@ -113,7 +117,8 @@ bool ParseHeaderLine(const std::string& text, std::string& name1, std::string& n
     if (first == std::string::npos || !score(first, end))
         return false;
     secondColumn = text.find_first_not_of(' ', end);
-    const size_t second = secondColumn == std::string::npos ? std::string::npos : FindScoreColon(text, secondColumn);
+    const size_t second =
+        secondColumn == std::string::npos ? std::string::npos : FindScoreColon(text, secondColumn);
     if (second == std::string::npos || !score(second, end) || !Trimmed(text.substr(end)).empty())
         return false;
     name1 = WithoutRating(Trimmed(text.substr(0, first)));
@@ -238,7 +243,8 @@ private:
     static bool SameWay(const Chain& a, const Chain& b)
     {
         return a.at == b.at && a.path->stops.size() - a.next == b.path->stops.size() - b.next &&
-               std::equal(a.path->stops.begin() + long(a.next), a.path->stops.end(), b.path->stops.begin() + long(b.next));
+               std::equal(a.path->stops.begin() + long(a.next), a.path->stops.end(),
+                          b.path->stops.begin() + long(b.next));
     }
 
     void Step(Board& board, const std::vector<Chain>& chains, const std::set<int>& hitsMade, int strayHits)
@@ -283,7 +289,8 @@ private:
                 if (landing < target)
                     continue;
                 Board trial(board, BoardLogical);
-                Point* from = chain.at == 25 ? trial.GetPoint(-1, side) : trial.GetPointByDistance(chain.at, side);
+                Point* from =
+                    chain.at == 25 ? trial.GetPoint(-1, side) : trial.GetPointByDistance(chain.at, side);
                 Point* to = landing == 0 ? trial.GetPoint(24, side) : trial.GetPointByDistance(landing, side);
                 const int32_t movesLeft = trial.GetDice().MovesLeft();
                 if (!trial.CanMove(from, to, side, side, true))
@@ -350,9 +357,15 @@ private:
     bool ReadHeader(const Token& gameWord);
     void ReadRoll(const Token& roll);
     bool PlayTokens(const std::vector<Token>& moves);
-    bool PlayForced();
+    // The position after the only legal play of the roll; null when there are more.
+    std::unique_ptr<Board> ForcedPlay();
     void ReadDouble(const Token& item);
     void ReadResult(const Token& item, int roller);
+    // Further words of the same result, as when both columns tell it.
+    void FollowingResults(int32_t points);
+    // The side that has borne off every checker, or -1.
+    int PlayedOutBy() const;
+    void FinishPlayedOut(int winner, const std::string& text);
     bool ReadPoints(const Token& word, int32_t& points, std::string& text);
     void Finish(int winner, int32_t points, How how, const std::string& text);
     void AddEvent(int32_t type, int player, int32_t value);
@@ -370,6 +383,7 @@ private:
     std::string number;
     int splitColumn = 20;
     int mover = -1;
+    int32_t cubeValue = 1;
     int unplayedRoll = -1; // the roller, while the next item may speak of that roll
     bool ended = false;
     std::string damage;
@@ -392,6 +406,12 @@ bool MatGameReader::Read(std::string& why)
         while (!ended && damage.empty() && NextItem(item)) {
             const int roller = unplayedRoll;
             unplayedRoll = -1;
+            if (PlayedOutBy() >= 0 && !IsResultWord(item.text)) {
+                // The last checker is off and the file goes on without the result.
+                tokens.PutBack(item);
+                FinishPlayedOut(PlayedOutBy(), std::string());
+                break;
+            }
             if (IsRoll(item.text))
                 ReadRoll(item);
             else if (IsResultWord(item.text))
@@ -403,6 +423,8 @@ bool MatGameReader::Read(std::string& why)
             else
                 Fail(item, "\"" + item.text + "\" is no roll, play, cube action or result");
         }
+        if (!ended && damage.empty() && PlayedOutBy() >= 0)
+            FinishPlayedOut(PlayedOutBy(), std::string());
     }
     why = damage;
     return true;
@@ -475,7 +497,8 @@ void MatGameReader::ReadRoll(const Token& roll)
             play += (play.empty() ? "" : " ") + move.text;
         }
         if (!PlayTokens(moves)) {
-            Fail(moves.front(), names[mover] + " cannot play \"" + play + "\" with " + roll.text.substr(0, 2));
+            Fail(moves.front(),
+                 names[mover] + " cannot play \"" + play + "\" with " + roll.text.substr(0, 2));
             return;
         }
     } else if (tokens.Peek(next) && IsCannotMove(next.text)) {
@@ -484,18 +507,26 @@ void MatGameReader::ReadRoll(const Token& roll)
         if (tokens.Peek(word) && (Is(word.text, "move") || Is(word.text, "move.")))
             tokens.Next(word);
         if (board->CanMoveAny(side, side)) {
-            Fail(next, names[mover] + " can play " + roll.text.substr(0, 2) + ", which the file says cannot move");
+            Fail(next,
+                 names[mover] + " can play " + roll.text.substr(0, 2) + ", which the file says cannot move");
             return;
         }
         game.GetRecord(game.RecordCount() - 1)->SetMoveText("Can't move.");
     } else if (!board->CanMoveAny(side, side)) {
         game.GetRecord(game.RecordCount() - 1)->SetMoveText("Can't move.");
     } else if (PeekItem(next) && IsResultWord(next.text)) {
-        // The game ended after the roll, before it was played.
-        unplayedRoll = mover;
+        // The only play, when it bears off the last checker, was left out; else the
+        // game ended after the roll, before it was played.
+        std::unique_ptr<Board> after = ForcedPlay();
+        if (after && after->CheckersInPlay(side) == 0)
+            board = std::move(after);
+        else
+            unplayedRoll = mover;
     } else if (tokens.AtEnd()) {
         // The file stops with the roll: the game is still going on.
-    } else if (!PlayForced()) {
+    } else if (std::unique_ptr<Board> after = ForcedPlay()) {
+        board = std::move(after);
+    } else {
         Fail(roll, "no play is given for " + what + ", and more than one is legal");
         return;
     }
@@ -515,18 +546,19 @@ bool MatGameReader::PlayTokens(const std::vector<Token>& moves)
     return true;
 }
 
-bool MatGameReader::PlayForced()
+std::unique_ptr<Board> MatGameReader::ForcedPlay()
 {
     PlayCollector collector;
-    const MoveSearchResult& result = board->FindMoves(&collector, mover, mover, false);
+    Board trial(*board, BoardLogical);
+    const MoveSearchResult& result = trial.FindMoves(&collector, mover, mover, false);
     if (result.chosenClass < 1 || result.chosenClass > 5)
-        return false;
+        return nullptr;
     auto& plays = collector.byClass[result.chosenClass - 1];
     if (plays.size() != 1)
-        return false;
-    board = std::move(plays.begin()->second);
-    board->GetDice().SetDice(-1, -1);
-    return true;
+        return nullptr;
+    std::unique_ptr<Board> after = std::move(plays.begin()->second);
+    after->GetDice().SetDice(-1, -1);
+    return after;
 }
 
 void MatGameReader::ReadDouble(const Token& item)
@@ -549,6 +581,7 @@ void MatGameReader::ReadDouble(const Token& item)
     }
     if (Is(answer.text, "takes")) {
         AddEvent(CubeDoubled, doubler, cube >> 1);
+        cubeValue = cube;
         return;
     }
     if (Is(answer.text, "beavers")) {
@@ -562,6 +595,7 @@ void MatGameReader::ReadDouble(const Token& item)
         else
             tokens.Rewind(mark);
         AddEvent(CubeBeavered, 1 - doubler, beavered >> 1);
+        cubeValue = beavered;
         // The doubler may say that the beaver is taken.
         const size_t taken = tokens.Mark();
         Token takes;
@@ -585,6 +619,7 @@ void MatGameReader::ReadDouble(const Token& item)
         return;
     }
     Finish(doubler, points, Passed, std::string());
+    FollowingResults(points);
 }
 
 void MatGameReader::ReadResult(const Token& item, int roller)
@@ -593,10 +628,7 @@ void MatGameReader::ReadResult(const Token& item, int roller)
     std::string text;
     if (!ReadPoints(item, points, text))
         return;
-    int winner = -1;
-    for (const PlayerId side : {0, 1})
-        if (board->CheckersInPlay(side) == 0)
-            winner = side;
+    int winner = PlayedOutBy();
     const bool playedOut = winner != -1;
     if (!playedOut) {
         // A resignation: the word speaks of the player in whose column it stands, or of
@@ -605,7 +637,13 @@ void MatGameReader::ReadResult(const Token& item, int roller)
         winner = Is(item.text, "wins") ? subject : 1 - subject;
     }
     Finish(winner, points, playedOut ? PlayedOut : Resigned, text);
-    // Both columns may tell the result ("Losses 1 point   Wins 1 point").
+    FollowingResults(points);
+}
+
+void MatGameReader::FollowingResults(int32_t points)
+{
+    // "Losses 1 point   Wins 1 point"
+    std::string text;
     for (;;) {
         const size_t mark = tokens.Mark();
         Token again;
@@ -649,6 +687,21 @@ bool MatGameReader::ReadPoints(const Token& word, int32_t& points, std::string& 
     return true;
 }
 
+int MatGameReader::PlayedOutBy() const
+{
+    for (const PlayerId side : {0, 1})
+        if (board->CheckersInPlay(side) == 0)
+            return side;
+    return -1;
+}
+
+void MatGameReader::FinishPlayedOut(int winner, const std::string& text)
+{
+    // A single game, a gammon or a backgammon, times the cube.
+    const int loser = 1 - winner;
+    Finish(winner, cubeValue * (1 + board->ResultKind(loser, loser)), PlayedOut, text);
+}
+
 void MatGameReader::Finish(int winner, int32_t points, How how, const std::string& text)
 {
     const int loser = 1 - winner;
@@ -656,7 +709,8 @@ void MatGameReader::Finish(int winner, int32_t points, How how, const std::strin
         // The final position, without a roll.
         board->GetDice().SetDice(-1, -1);
         game.AddPosition(*board, nullptr, false);
-        game.GetRecord(game.RecordCount() - 1)->SetMoveText(text.c_str());
+        if (!text.empty())
+            game.GetRecord(game.RecordCount() - 1)->SetMoveText(text.c_str());
     }
     switch (how) {
     case PlayedOut:
@@ -816,7 +870,8 @@ std::string MatTokens::LineText(int line, int column) const
         return std::string();
     std::string result;
     int at = 0;
-    for (size_t i = lineStarts[size_t(line - 1)]; i < text.size() && text[i] != '\n' && text[i] != '\r'; ++i) {
+    for (size_t i = lineStarts[size_t(line - 1)]; i < text.size() && text[i] != '\n' && text[i] != '\r';
+         ++i) {
         const int next = NextColumn(at, text[i]);
         for (int k = at; k < next; ++k)
             if (k >= column)
@@ -831,11 +886,11 @@ bool BgGame::ImportMat(MatTokens& tokens, std::string& damage)
     return MatGameReader(*this, tokens).Read(damage);
 }
 
-bool BgMatch::ImportInto(const char* name, bool& opened)
+bool BgMatch::ImportInto(const char* name, bool& damaged)
 {
+    damaged = false;
     MatTokens tokens;
-    opened = tokens.Open(name);
-    if (!opened) {
+    if (!tokens.Open(name)) {
         lastError = "The match file cannot be read.";
         return false;
     }
@@ -854,18 +909,21 @@ bool BgMatch::ImportInto(const char* name, bool& opened)
     player1Points = 0;
     player2Points = 0;
     std::string damage;
+    bool named = false;
     for (int number = 1;; ++number) {
         auto game = std::make_unique<BgGame>(repository, number);
         const bool found = game->ImportMat(tokens, damage);
+        // The first header names the players, even of a game that cannot be read.
+        if (!named && game->HasOwnNames()) {
+            player1Name = game->Player1Name();
+            player2Name = game->Player2Name();
+            named = true;
+        }
         if (!found || !damage.empty())
             break;
         // A game that has only its header has not begun.
         if (game->RecordCount() == 0)
             continue;
-        if (games.empty()) {
-            player1Name = game->Player1Name();
-            player2Name = game->Player2Name();
-        }
         const BgGame::Result& result = game->GetResult();
         if (result.winner == 1)
             player1Points += result.points;
@@ -877,14 +935,13 @@ bool BgMatch::ImportInto(const char* name, bool& opened)
         lastError = "This is not a text match file.";
         return false;
     }
-    if (!damage.empty()) {
+    if (!damage.empty())
         lastError = "The match file is damaged in " + damage + ".";
-        return false;
-    }
-    if (tokens.Peek(token)) {
+    else if (tokens.Peek(token))
         lastError = "The match file is damaged at line " + std::to_string(token.line) + ": \"" + token.text +
                     "\" does not begin a game.";
-        return false;
-    }
-    return true;
+    else
+        return true;
+    damaged = true;
+    return false;
 }

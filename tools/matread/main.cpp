@@ -53,7 +53,8 @@ std::string PositionText(const Board& board, PlayerId side)
         const int n = point->GetCount();
         out += std::to_string(n == 0 ? 0 : point->GetColour() == side ? n : -n) + ", ";
     }
-    out += std::to_string(board.BarCount(side, side)) + ", " + std::to_string(board.BarCount(1 - side, 1 - side));
+    out += std::to_string(board.BarCount(side, side)) + ", " +
+           std::to_string(board.BarCount(1 - side, 1 - side));
     return out + "]";
 }
 
@@ -74,9 +75,9 @@ std::string TurnsText(const BgGame& game)
         // The import turns player 1's opening roll round; the file's order is shown.
         if (first && game.StartingPlayer() == 0)
             std::swap(die1, die2);
-        out += std::string(first ? "" : ", ") + "{\"player\": " + std::to_string(roller + 1) + ", \"dice\": [" +
-               std::to_string(die1) + ", " + std::to_string(die2) + "], \"position\": " +
-               PositionText(board, roller) + "}";
+        out += std::string(first ? "" : ", ") + "{\"player\": " + std::to_string(roller + 1) +
+               ", \"dice\": [" + std::to_string(die1) + ", " + std::to_string(die2) +
+               "], \"position\": " + PositionText(board, roller) + "}";
         first = false;
     }
     return out + "]";
@@ -90,13 +91,15 @@ std::string MatchText(const char* path)
     std::string out = "{\"file\": " + Quoted(path) + ", \"ok\": " + (ok ? "true" : "false") +
                       ", \"error\": " + (ok ? std::string("null") : QuotedText(match.LastError().c_str())) +
                       ", \"length\": " + std::to_string(match.MatchLength()) + ", \"players\": [" +
-                      QuotedText(match.Player1Name()) + ", " + QuotedText(match.Player2Name()) + "], \"games\": [";
+                      QuotedText(match.Player1Name()) + ", " + QuotedText(match.Player2Name()) +
+                      "], \"games\": [";
     for (int g = 0; g < match.GameCount(); ++g) {
         const BgGame& game = *match.GetGame(g);
         const BgGame::Result& result = game.GetResult();
         out += std::string(g ? ", " : "") + "{\"winner\": " + std::to_string(result.winner) +
                ", \"points\": " + std::to_string(result.points) +
-               ", \"resigned\": " + (result.resigned ? "true" : "false") + ", \"turns\": " + TurnsText(game) + "}";
+               ", \"resigned\": " + (result.resigned ? "true" : "false") + ", \"turns\": " + TurnsText(game) +
+               "}";
     }
     return out + "]}";
 }
