@@ -389,6 +389,9 @@ bool BackgammonGame::LoadMatch(const char* path)
         ApplyRules(&fileRules, false);
     }
     if (imported) {
+        // The players become the file's, as the players of a match file do.
+        player1->SetName(match->Player1Name());
+        player2->SetName(match->Player2Name());
         player1->SetPoints(match->Player1Points());
         player2->SetPoints(match->Player2Points());
     }

@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "bg/dicestats.h"
 #include "bg/rules.h"
 #include "bg/rulesdialog.h"
+#include "platform/filedialog.h"
 #include "platform/frame.h"
 #include "platform/profile.h"
 
@@ -211,6 +214,70 @@ TEST_F(BoardViewTest, CommandsThatNeedAGameAreGreyedWithoutOne)
     }
     EXPECT_EQ(boardView->GetCurrentGame(), nullptr);
     EXPECT_FALSE(boardView->IsEditorMode());
+}
+
+// Edit/Load match... with a text match file from another program: the whole match comes
+// in, its players and its score, and the summary tells that score.
+class TextMatchLoadTest : public BoardViewTest
+{
+protected:
+    std::string Offer(const char* fixture)
+    {
+        const std::filesystem::path path = folder / fixture;
+        std::filesystem::copy_file(std::filesystem::path(VARNLEY_TEST_DATA) / "records" / fixture, path);
+        platform::SetFileDialogHook([this, path](const platform::FileDialogRequest& request) {
+            filter = request.filter;
+            return std::optional<std::string>(path.string());
+        });
+        return path.string();
+    }
+    void TearDown() override
+    {
+        platform::SetFileDialogHook(nullptr);
+        BoardViewTest::TearDown();
+    }
+    std::string filter;
+};
+
+TEST_F(TextMatchLoadTest, LoadMatchImportsTheWholeMatchWithItsScore)
+{
+    StartMatch();
+    Offer("export.mat");
+    ASSERT_TRUE(frame()->ChooseMenuItem(201));
+    Pump();
+    EXPECT_NE(filter.find("*.mat"), std::string::npos) << filter;
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(frame()->GetStatusBar().GetText(), "Match loaded.");
+    BackgammonGame* loaded = view->GetCurrentGame();
+    ASSERT_NE(loaded, nullptr);
+    BgMatch* match = loaded->GetMatch();
+    ASSERT_NE(match, nullptr);
+    EXPECT_EQ(match->GameCount(), 3);
+    EXPECT_STREQ(loaded->Player1()->GetName(), "Lee, Ann");
+    EXPECT_STREQ(loaded->Player2()->GetName(), "Bob Smith");
+    EXPECT_EQ(loaded->Player1()->GetPoints(), 7);
+    EXPECT_EQ(loaded->Player2()->GetPoints(), 1);
+    EXPECT_EQ(loaded->GetRules().points, 7);
+    EXPECT_NE(loaded->MatchSummaryText().find("Lee, Ann wins the match by 7 points to 1"), std::string::npos)
+        << loaded->MatchSummaryText();
+}
+
+TEST_F(TextMatchLoadTest, ADamagedTextMatchFileSaysWhereAndKeepsTheMatchInProgress)
+{
+    StartMatch();
+    BackgammonGame* running = view->GetCurrentGame();
+    BgMatch* before = running->GetMatch();
+    const std::string path = Offer("damaged.mat");
+    ASSERT_TRUE(frame()->ChooseMenuItem(201));
+    Pump();
+    EXPECT_TRUE(SawBox(
+        "Warning|Error loading " + path +
+        "\nThe match file is damaged in game 2 at line 25: Bob Smith cannot play \"7/4(3) 9/6\" with 33."))
+        << (boxes.empty() ? std::string("no box") : boxes.front());
+    EXPECT_EQ(view->GetCurrentGame(), running);
+    EXPECT_EQ(running->GetMatch(), before);
+    EXPECT_STREQ(running->Player1()->GetName(), "Bashful");
+    EXPECT_NE(frame()->GetStatusBar().GetText(), "Match loaded.");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,13 @@
 #include "app/shell_support.h"
 #include "app/view.h"
 #include "bg/backgammongame.h"
+#include "bg/bgmatch.h"
 #include "bg/challenge.h"
 #include "bg/character.h"
 #include "bg/rules.h"
 #include "common/graphics.h"
 #include "platform/dc.h"
+#include "platform/filedialog.h"
 #include "platform/frame.h"
 #include "platform/profile.h"
 
@@ -288,6 +291,44 @@ TEST_F(GameTest, ADamagedMatchFileFailsAndKeepsTheGame)
     }
     EXPECT_TRUE(SawBox("Warning|"));
     EXPECT_EQ(game()->GetCurrentGame(), running);
+}
+
+// The tool bar's Load offers text match files too: a whole one comes in as a match, a
+// damaged one is refused with the game and the line that could not be read.
+TEST_F(GameTest, TheLoadButtonImportsTextMatchFiles)
+{
+    Start();
+    const std::filesystem::path records = std::filesystem::path(VARNLEY_TEST_DATA) / "records";
+    std::string offered;
+    std::string filter;
+    platform::SetFileDialogHook([&](const platform::FileDialogRequest& request) {
+        filter = request.filter;
+        return std::optional<std::string>(offered);
+    });
+    offered = (folder / "damaged.mat").string();
+    std::filesystem::copy_file(records / "damaged.mat", offered);
+    EXPECT_TRUE(game()->EvCommand(112, 0, nullptr));
+    Pump();
+    EXPECT_NE(filter.find("Text matches (*.mat)|*.mat|"), std::string::npos) << filter;
+    EXPECT_TRUE(
+        SawBox("Warning|Error loading " + offered + "\nThe match file is damaged in game 2 at line 25"));
+    EXPECT_FALSE(SawBox("Couldn't load"));
+
+    boxes.clear();
+    offered = (folder / "server.mat").string();
+    std::filesystem::copy_file(records / "server.mat", offered);
+    EXPECT_TRUE(game()->EvCommand(112, 0, nullptr));
+    Pump();
+    platform::SetFileDialogHook(nullptr);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    BackgammonGame* loaded = game()->GetCurrentGame();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(game()->GetCurrentViewType(), BoardViewType);
+    ASSERT_NE(loaded->GetMatch(), nullptr);
+    EXPECT_EQ(loaded->GetMatch()->GameCount(), 3);
+    EXPECT_STREQ(loaded->Player1()->GetName(), "Ann Lee");
+    EXPECT_EQ(loaded->Player1()->GetPoints(), 2);
+    EXPECT_EQ(loaded->Player2()->GetPoints(), 3);
 }
 
 TEST_F(GameTest, ALinkDoesNotReplaceARunningMatchWithoutAsking)

@@ -206,6 +206,38 @@ TEST(Execution, CombinedMovesOfDoublesAndBlockedRoutes)
         << "no checker on the source";
 }
 
+// 6-2 with checkers on the 7, 4, 3, 2 and 1 points: straight to the tray goes 7/5 5/off.
+// By 7/1 the 2 could not bear off from the 1 while the 4, 3 and 2 hold checkers.
+TEST(Execution, CombinedBearOffTakesTheRouteWhoseStepsAreLegalAndSpendsBothDice)
+{
+    const MoverView view = ViewOf({{17, 1}, {20, 1}, {21, 1}, {22, 1}, {23, 1}, {0, -2}});
+    for (const PlayerId side : {0, 1})
+        for (const auto& [die1, die2] : {std::pair{6, 2}, std::pair{2, 6}}) {
+            SCOPED_TRACE(std::to_string(die1) + "-" + std::to_string(die2) + " side " + std::to_string(side));
+            auto board = MakeBoard(view, side, die1, die2);
+            Point* from = board->GetPoint(17, side);
+            Point* tray = board->GetPoint(24, side);
+            Board::CombinedRoute route;
+            ASSERT_TRUE(board->FindCombinedRoute(from, tray, side, side, route));
+            ASSERT_EQ(route.steps, 2);
+            EXPECT_EQ(route.dice[0], 2);
+            EXPECT_EQ(route.dice[1], 6);
+            ASSERT_TRUE(board->CanMoveCombined(from, tray, side, side));
+            board->MoveCombined(from, tray, side, side, false);
+            EXPECT_EQ(GetView(*board, side), ViewOf({{20, 1}, {21, 1}, {22, 1}, {23, 1}, {0, -2}}));
+            EXPECT_EQ(board->TrayCount(side, side), 11);
+            EXPECT_EQ(board->GetDice().MovesLeft(), 0);
+            EXPECT_FALSE(board->DiceRemain());
+        }
+    // With the 6, 5 and 4 points held as well no order bears the checker off.
+    auto blocked = MakeBoard(ViewOf({{17, 1}, {18, 1}, {19, 1}, {20, 1}, {0, -2}}), 1, 6, 2);
+    EXPECT_FALSE(blocked->CanMoveCombined(blocked->GetPoint(17, 1), blocked->GetPoint(24, 1), 1, 1));
+    const MoverView before = GetView(*blocked, 1);
+    blocked->MoveCombined(blocked->GetPoint(17, 1), blocked->GetPoint(24, 1), 1, 1, false);
+    EXPECT_EQ(GetView(*blocked, 1), before) << "a refused combined move plays nothing";
+    EXPECT_EQ(blocked->GetDice().MovesLeft(), 2);
+}
+
 TEST(Execution, ApplyMoveTextReadsDistancesAndRefusesBadSources)
 {
     struct TextCase

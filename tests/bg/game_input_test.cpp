@@ -188,6 +188,52 @@ TEST_F(GameInputTest, IllegalDropKeepsTheCheckerLiftedUntilALegalOne)
     EXPECT_EQ(Count(17), 1);
 }
 
+// A checker dragged from the 7 to the tray with 6-2 while the 4, 3, 2 and 1 hold
+// checkers goes through the 5, spends both dice and ends the turn; the record names the
+// points it passed.
+TEST_F(GameInputTest, DragToTheTrayOverBothDicePlaysEveryStepOfItsRoute)
+{
+    MoverView view;
+    for (const int position : {17, 20, 21, 22, 23})
+        view.points[size_t(position)] = 1;
+    view.points[0] = -2;
+    view.points[11] = -13;
+    for (const auto& [die1, die2] : {std::pair{6, 2}, std::pair{2, 6}}) {
+        SCOPED_TRACE(std::to_string(die1) + "-" + std::to_string(die2));
+        Start(false, view, die1, die2);
+        Press(17);
+        game->MouseMove(X(24), TestHost::kPointY);
+        Release(24);
+        EXPECT_FALSE(game->Player1()->IsLifting());
+        EXPECT_EQ(Count(17), 0);
+        EXPECT_EQ(Count(19), 0) << "through the 5, not resting there";
+        EXPECT_EQ(Count(23), 1);
+        EXPECT_EQ(board->TrayCount(0, 0), 11);
+        EXPECT_EQ(game->PlayerToMove(), game->Player2()) << "both dice are spent";
+        const BackgammonMove* play = game->GetGameRecord()->LastMove();
+        ASSERT_NE(play, nullptr);
+        EXPECT_EQ(play->Text(), "(" + std::to_string(die1) + "," + std::to_string(die2) + ") 7-5,5-off");
+    }
+}
+
+// With the 6, 5 and 4 held too, no order of the dice takes the checker off the 7.
+TEST_F(GameInputTest, DragToTheTrayThatNoRouteReachesIsRefused)
+{
+    MoverView view;
+    for (const int position : {17, 18, 19, 20})
+        view.points[size_t(position)] = 1;
+    view.points[0] = -2;
+    view.points[11] = -13;
+    Start(false, view, 6, 2);
+    const MoverView before = GetView(*board, 0);
+    Press(17);
+    Release(24);
+    EXPECT_TRUE(game->Player1()->IsLifting());
+    EXPECT_EQ(host.LastStatus(), Message(Board::kCantBearOff));
+    EXPECT_EQ(board->GetDice().MovesLeft(), 2);
+    EXPECT_EQ(GetView(*board, 0), before);
+}
+
 TEST_F(GameInputTest, BeforeTheRollOnlyTheDiceAndTheCubeAnswer)
 {
     Start(false, StartView(), 0, 0);
