@@ -14,28 +14,34 @@ namespace {
 
 const std::string kMatFile = std::string(VARNLEY_TEST_DATA) + "/records/match25.mat";
 
-int Rolls(const BgMatch& match)
+int Records(const BgMatch& match)
 {
-    int rolls = 0;
+    int records = 0;
     for (int i = 0; i < match.GameCount(); ++i)
-        rolls += match.GetGame(i)->RecordCount();
-    return rolls;
+        records += match.GetGame(i)->RecordCount();
+    return records;
 }
 
-void BM_ImportMatFile(benchmark::State& state)
+// Reads the match file as often as the benchmark asks; every record must come back.
+void ReadMatch(benchmark::State& state, const std::string& path)
 {
     int records = 0;
     for (auto _ : state) {
         BgMatch match;
-        if (!match.FromFile(kMatFile.c_str()) || match.GameCount() != 25) {
+        if (!match.FromFile(path.c_str()) || match.GameCount() != 25) {
             state.SkipWithError(match.LastError().c_str());
             break;
         }
-        records = Rolls(match);
+        records = Records(match);
         benchmark::DoNotOptimize(records);
     }
     state.counters["records"] = records;
     state.SetItemsProcessed(state.iterations() * 25);
+}
+
+void BM_ImportMatFile(benchmark::State& state)
+{
+    ReadMatch(state, kMatFile);
 }
 BENCHMARK(BM_ImportMatFile)->Unit(benchmark::kMillisecond);
 
@@ -50,18 +56,7 @@ void BM_LoadSameMatchFile(benchmark::State& state)
         state.SkipWithError("no match to load");
         return;
     }
-    int records = 0;
-    for (auto _ : state) {
-        BgMatch match;
-        if (!match.FromFile(path.c_str())) {
-            state.SkipWithError(match.LastError().c_str());
-            break;
-        }
-        records = Rolls(match);
-        benchmark::DoNotOptimize(records);
-    }
-    state.counters["records"] = records;
-    state.SetItemsProcessed(state.iterations() * 25);
+    ReadMatch(state, path);
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_LoadSameMatchFile)->Unit(benchmark::kMillisecond);

@@ -1,17 +1,15 @@
 // The import of text match files (*.mat) into match and game records.
 #include "bg/matimport.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <map>
 #include <memory>
-#include <set>
 #include <utility>
 
 #include "bg/bggame.h"
 #include "bg/bgmatch.h"
 #include "bg/board.h"
+#include "bg/matplays.h"
 #include "bg/records_chunks.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
@@ -153,187 +151,6 @@ bool IsCannotMove(const std::string& text)
     return Is(text, "cannot") || Is(text, "can't") || Is(text, "cant");
 }
 
-// The stops of one checker's path as distances (25 the bar, 0 borne off), with the
-// points where the token marks a hit.
-struct MovePath
-{
-    std::vector<int> stops;
-    std::set<int> hits;
-    int repeat = 1;
-};
-
-// "24/18*/13", "bar/22", "25/22", "6/off", "6/0", "8/5(2)", "bar/17*(2)".
-bool ParseMove(const std::string& token, MovePath& path)
-{
-    std::string text = token;
-    const size_t open = text.find('(');
-    if (open != std::string::npos) {
-        const size_t close = text.find(')', open);
-        if (close == std::string::npos || close + 1 != text.size())
-            return false;
-        const std::string count = text.substr(open + 1, close - open - 1);
-        if (!IsNumber(count))
-            return false;
-        path.repeat = std::atoi(count.c_str());
-        if (path.repeat < 1 || path.repeat > 4)
-            return false;
-        text.resize(open);
-    }
-    size_t start = 0;
-    for (;;) {
-        const size_t slash = text.find('/', start);
-        std::string part = text.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        bool hit = false;
-        while (!part.empty() && part.back() == '*') {
-            hit = true;
-            part.pop_back();
-        }
-        int position = 0;
-        if (Is(part, "bar"))
-            position = 25;
-        else if (Is(part, "off"))
-            position = 0;
-        else if (IsNumber(part) && std::atoi(part.c_str()) <= 25)
-            position = std::atoi(part.c_str());
-        else
-            return false;
-        // Every stop lies nearer home than the one before it.
-        if (!path.stops.empty() && position >= path.stops.back())
-            return false;
-        path.stops.push_back(position);
-        if (hit)
-            path.hits.insert(position);
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
-    return path.stops.size() >= 2;
-}
-
-// The order of single-die steps in which the checkers make the paths of a play: each
-// step legal when it is made and spending one die, the roll used as far as it can be.
-// Among the orders that make them, the one whose hits are those the tokens mark.
-class PlaySearch
-{
-public:
-    struct Chain
-    {
-        const MovePath* path = nullptr;
-        size_t next = 1; // the stop the checker heads for
-        int at = 0;      // where it stands now
-    };
-
-    explicit PlaySearch(PlayerId side) : side(side) {}
-
-    // The board after the play, or null when the checkers cannot make it.
-    std::unique_ptr<Board> Find(const Board& board, const std::vector<MovePath>& paths)
-    {
-        std::vector<Chain> chains;
-        for (const MovePath& path : paths) {
-            marked.insert(path.hits.begin(), path.hits.end());
-            for (int r = 0; r < path.repeat; ++r)
-                chains.push_back(Chain{&path, 1, path.stops.front()});
-        }
-        Board start(board, BoardLogical);
-        Step(start, chains, {}, 0);
-        return std::move(best);
-    }
-
-private:
-    static bool SameWay(const Chain& a, const Chain& b)
-    {
-        return a.at == b.at && a.path->stops.size() - a.next == b.path->stops.size() - b.next &&
-               std::equal(a.path->stops.begin() + long(a.next), a.path->stops.end(),
-                          b.path->stops.begin() + long(b.next));
-    }
-
-    void Step(Board& board, const std::vector<Chain>& chains, const std::set<int>& hitsMade, int strayHits)
-    {
-        bool done = true;
-        for (const Chain& chain : chains)
-            done = done && chain.next == chain.path->stops.size();
-        if (done) {
-            // The play stops only when the roll is used up or no step is left.
-            if (board.DiceRemain() && board.CanMoveAny(side, side))
-                return;
-            int missing = 0;
-            for (const int point : marked)
-                missing += hitsMade.count(point) ? 0 : 1;
-            const int penalty = 8 * missing + strayHits;
-            if (!best || penalty < bestPenalty) {
-                best = std::make_unique<Board>(board, BoardLogical);
-                bestPenalty = penalty;
-            }
-            return;
-        }
-        if (!board.DiceRemain())
-            return;
-        const int values[2] = {board.Die1Value(), board.Die2Value()};
-        for (size_t i = 0; i < chains.size(); ++i) {
-            const Chain& chain = chains[i];
-            if (chain.next == chain.path->stops.size())
-                continue;
-            bool repeated = false;
-            for (size_t j = 0; j < i && !repeated; ++j)
-                repeated = chains[j].next != chains[j].path->stops.size() && SameWay(chains[j], chain);
-            if (repeated)
-                continue;
-            for (int k = 0; k < 2; ++k) {
-                const int die = values[k];
-                if (die < 1 || (k == 1 && die == values[0]))
-                    continue;
-                const int target = chain.path->stops[chain.next];
-                int landing = chain.at - die;
-                if (target == 0 && landing < 0)
-                    landing = 0;
-                if (landing < target)
-                    continue;
-                Board trial(board, BoardLogical);
-                Point* from =
-                    chain.at == 25 ? trial.GetPoint(-1, side) : trial.GetPointByDistance(chain.at, side);
-                Point* to = landing == 0 ? trial.GetPoint(24, side) : trial.GetPointByDistance(landing, side);
-                const int32_t movesLeft = trial.GetDice().MovesLeft();
-                if (!trial.CanMove(from, to, side, side, true))
-                    continue;
-                const bool hit = landing > 0 && to->GetCount() == 1 && to->GetColour() != side;
-                trial.MoveChecker(from, to, side, side, false);
-                if (trial.GetDice().MovesLeft() != movesLeft - 1)
-                    continue;
-                std::vector<Chain> after = chains;
-                after[i].at = landing;
-                const bool atStop = landing == target;
-                if (atStop)
-                    ++after[i].next;
-                std::set<int> hits = hitsMade;
-                if (hit)
-                    hits.insert(landing);
-                Step(trial, after, hits, strayHits + (hit && !atStop ? 1 : 0));
-            }
-        }
-    }
-
-    PlayerId side;
-    std::set<int> marked;
-    std::unique_ptr<Board> best;
-    int bestPenalty = 0;
-};
-
-// Every distinct position that a legal play of the roll reaches.
-class PlayCollector : public MoveEvaluator
-{
-public:
-    int32_t Evaluate(const Board& candidate, int playClass) override
-    {
-        auto copy = std::make_unique<Board>(candidate, BoardLogical);
-        auto& plays = byClass[playClass < 1 || playClass > 5 ? 0 : playClass - 1];
-        const auto [place, fresh] = plays.try_emplace(copy->GetPointsString());
-        if (fresh)
-            place->second = std::move(copy);
-        return 0;
-    }
-    std::map<std::string, std::unique_ptr<Board>> byClass[5];
-};
-
 } // namespace
 
 // One game of a text match file, read into a game record on a scratch board that
@@ -356,9 +173,6 @@ private:
 
     bool ReadHeader(const Token& gameWord);
     void ReadRoll(const Token& roll);
-    bool PlayTokens(const std::vector<Token>& moves);
-    // The position after the only legal play of the roll; null when there are more.
-    std::unique_ptr<Board> ForcedPlay();
     void ReadDouble(const Token& item);
     void ReadResult(const Token& item, int roller);
     // Further words of the same result, as when both columns tell it.
@@ -491,16 +305,20 @@ void MatGameReader::ReadRoll(const Token& roll)
         moves.push_back(next);
     }
     if (!moves.empty()) {
+        std::vector<std::string> texts;
         std::string play;
         for (const Token& move : moves) {
             game.AppendMoveText((names[mover] + " moves " + move.text).c_str());
+            texts.push_back(move.text);
             play += (play.empty() ? "" : " ") + move.text;
         }
-        if (!PlayTokens(moves)) {
+        std::unique_ptr<Board> after = PlayMoveTokens(*board, side, texts);
+        if (!after) {
             Fail(moves.front(),
                  names[mover] + " cannot play \"" + play + "\" with " + roll.text.substr(0, 2));
             return;
         }
+        board = std::move(after);
     } else if (tokens.Peek(next) && IsCannotMove(next.text)) {
         tokens.Next(next);
         Token word;
@@ -517,48 +335,20 @@ void MatGameReader::ReadRoll(const Token& roll)
     } else if (PeekItem(next) && IsResultWord(next.text)) {
         // The only play, when it bears off the last checker, was left out; else the
         // game ended after the roll, before it was played.
-        std::unique_ptr<Board> after = ForcedPlay();
+        std::unique_ptr<Board> after = OnlyLegalPlay(*board, side);
         if (after && after->CheckersInPlay(side) == 0)
             board = std::move(after);
         else
             unplayedRoll = mover;
     } else if (tokens.AtEnd()) {
         // The file stops with the roll: the game is still going on.
-    } else if (std::unique_ptr<Board> after = ForcedPlay()) {
+    } else if (std::unique_ptr<Board> after = OnlyLegalPlay(*board, side)) {
         board = std::move(after);
     } else {
         Fail(roll, "no play is given for " + what + ", and more than one is legal");
         return;
     }
     mover = 1 - mover;
-}
-
-bool MatGameReader::PlayTokens(const std::vector<Token>& moves)
-{
-    std::vector<MovePath> paths(moves.size());
-    for (size_t i = 0; i < moves.size(); ++i)
-        if (!ParseMove(moves[i].text, paths[i]))
-            return false;
-    std::unique_ptr<Board> after = PlaySearch(mover).Find(*board, paths);
-    if (!after)
-        return false;
-    board = std::move(after);
-    return true;
-}
-
-std::unique_ptr<Board> MatGameReader::ForcedPlay()
-{
-    PlayCollector collector;
-    Board trial(*board, BoardLogical);
-    const MoveSearchResult& result = trial.FindMoves(&collector, mover, mover, false);
-    if (result.chosenClass < 1 || result.chosenClass > 5)
-        return nullptr;
-    auto& plays = collector.byClass[result.chosenClass - 1];
-    if (plays.size() != 1)
-        return nullptr;
-    std::unique_ptr<Board> after = std::move(plays.begin()->second);
-    after->GetDice().SetDice(-1, -1);
-    return after;
 }
 
 void MatGameReader::ReadDouble(const Token& item)
