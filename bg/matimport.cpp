@@ -22,20 +22,8 @@ bool IsSeparator(unsigned char c)
     return c < '!' || c == ',';
 }
 
-bool IsNumber(const std::string& text)
-{
-    if (text.empty() || text.size() > 9)
-        return false;
-    for (const char c : text)
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            return false;
-    return true;
-}
-
-bool Is(const std::string& word, const char* what)
-{
-    return records::EqualsNoCase(word.c_str(), what);
-}
+using mat::Is;
+using mat::IsNumber;
 
 int NextColumn(int column, char c)
 {
@@ -232,7 +220,11 @@ bool MatGameReader::Read(std::string& why)
                 ReadResult(item, roller);
             else if (Is(item.text, "doubles"))
                 ReadDouble(item);
-            else if (Is(item.text, "game"))
+            else if (Is(item.text, "game") && game.RecordCount() == 0) {
+                // Only the header: the game has not begun.
+                tokens.PutBack(item);
+                ended = true;
+            } else if (Is(item.text, "game"))
                 Fail(item, "the game has no result before the next one begins");
             else
                 Fail(item, "\"" + item.text + "\" is no roll, play, cube action or result");

@@ -13,20 +13,8 @@
 
 namespace {
 
-bool IsNumber(const std::string& text)
-{
-    if (text.empty() || text.size() > 9)
-        return false;
-    for (const char c : text)
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            return false;
-    return true;
-}
-
-bool Is(const std::string& word, const char* what)
-{
-    return records::EqualsNoCase(word.c_str(), what);
-}
+using mat::Is;
+using mat::IsNumber;
 
 // The stops of one checker's path as distances (25 the bar, 0 borne off), with the
 // points where the token marks a hit.
@@ -210,6 +198,25 @@ public:
 };
 
 } // namespace
+
+namespace mat {
+
+bool IsNumber(const std::string& text)
+{
+    if (text.empty() || text.size() > 9)
+        return false;
+    for (const char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+bool Is(const std::string& word, const char* what)
+{
+    return records::EqualsNoCase(word.c_str(), what);
+}
+
+} // namespace mat
 
 std::unique_ptr<Board> PlayMoveTokens(const Board& board, PlayerId side,
                                       const std::vector<std::string>& tokens)

@@ -8,6 +8,16 @@
 
 class Board;
 
+// The words of text match files.
+namespace mat {
+
+// A plain decimal number of at most nine digits.
+bool IsNumber(const std::string& text);
+// The word, ignoring the case of ASCII letters.
+bool Is(const std::string& word, const char* what);
+
+} // namespace mat
+
 // The plays that text match files write as move tokens ("24/18*/13", "bar/22", "25/22",
 // "6/off", "6/0", "8/5(2)", "bar/17*(2)"): a token names the points one checker stops on,
 // and a play is made when the checkers can make it in some order of the dice, every step

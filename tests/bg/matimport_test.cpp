@@ -446,6 +446,18 @@ TEST(MatImport, HeaderNames)
     }
 }
 
+// A game of which the file has only the header has not begun, and is left out.
+TEST(MatImport, GameWithOnlyItsHeaderIsLeftOut)
+{
+    BgMatch match =
+        Imported("header.mat", " 1 point match\n\n Game 1\n Ann : 0   Bob : 0\n\n"
+                               " Game 2\n Ann : 0   Bob : 0\n  1) 31: 8/5 6/5\n"
+                               "      Wins 1 point and the match\n\n Game 3\n Ann : 1   Bob : 0\n");
+    ASSERT_EQ(match.GameCount(), 1);
+    ExpectResult(*match.GetGame(0), 1, 1, true);
+    EXPECT_EQ(match.Player1Points(), 1);
+}
+
 // Bob dances on 66 against Ann's 6 point; the roll is recorded as no move and the
 // next token is Ann's roll again. Then a double passed for a 1-point win.
 TEST(MatImport, RollWithoutAPlayAndAPassedDouble)
