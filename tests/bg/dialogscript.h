@@ -17,11 +17,13 @@
 namespace dialogtest {
 
 // The innermost dialog under the window (the window itself included) that runs and
-// has not been ended; null when none.
+// has not been ended; null when none. Of two running siblings (a dialog opened over
+// another one with the same parent) the newer is the inner one.
 inline platform::Dialog* RunningDialog(platform::Window& root)
 {
-    for (platform::Window* child : root.GetChildren())
-        if (platform::Dialog* inner = RunningDialog(*child))
+    const auto children = root.GetChildren();
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        if (platform::Dialog* inner = RunningDialog(**child))
             return inner;
     auto* dialog = dynamic_cast<platform::Dialog*>(&root);
     return dialog != nullptr && dialog->IsRunning() && !dialog->HasEnded() ? dialog : nullptr;
@@ -66,9 +68,11 @@ inline bool EnabledOf(platform::Dialog& dialog, int id)
 
 using Step = std::function<void(platform::Dialog&)>;
 
-// Posted once created; the steps run in order. Whatever is left open after the last
-// step is ended (close code -99) as a failure, so that a test fails instead of hanging.
-// Going out of scope it lets every posted step run, so none outlives the test.
+// Posted once created; the steps run in order. A step waits a little for its dialog
+// when none is open yet (the program may open it from the loop, after what the last
+// step started has returned). Whatever is left open after the last step is ended
+// (close code -99) as a failure, so that a test fails instead of hanging. Going out of
+// scope it lets every posted step run, so none outlives the test.
 class Script
 {
 public:
@@ -94,9 +98,12 @@ private:
         bool failed = false;
     };
 
-    static void Post(std::shared_ptr<State> state, size_t index)
+    // Rounds of the loop a step waits for its dialog.
+    static constexpr int kWaits = 50;
+
+    static void Post(std::shared_ptr<State> state, size_t index, int waited = 0)
     {
-        platform::Application::Post([state, index] {
+        platform::Application::Post([state, index, waited] {
             if (index == state->steps.size()) {
                 while (platform::Dialog* open = RunningDialog(*state->root)) {
                     ADD_FAILURE() << "a dialog stayed open: " << open->GetCaption();
@@ -105,11 +112,17 @@ private:
                 state->done = true;
                 return;
             }
+            if (state->failed) {
+                Post(state, index + 1);
+                return;
+            }
+            platform::Dialog* dialog = RunningDialog(*state->root);
+            if (dialog == nullptr && waited < kWaits) {
+                Post(state, index, waited + 1);
+                return;
+            }
             // Posted before the step runs, so that it runs inside a box the step opens.
             Post(state, index + 1);
-            if (state->failed)
-                return;
-            platform::Dialog* dialog = RunningDialog(*state->root);
             if (dialog == nullptr) {
                 ADD_FAILURE() << "no dialog open for step " << index;
                 state->failed = true;
