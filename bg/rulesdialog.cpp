@@ -414,22 +414,21 @@ bool BgRulesDialog::StorePlayers()
     player1NameEdit->GetText(name1, kNameSize);
     player2NameEdit->GetText(name2, kNameSize);
     const bool namesDiffer = StrCompare(name1, name2, false) != 0;
-    if (!namesDiffer)
+    if (namesDiffer) {
+        rules->SetPlayer1Name(name1);
+        rules->SetPlayer2Name(name2);
+        const int level1 = player1Engine->GetSelIndex();
+        const int level2 = player2Engine->GetSelIndex();
+        rules->player1Level = level1 < 0 ? Hardest : level1;
+        rules->player2Level = level2 < 0 ? Hardest : level2;
+        rules->player1Computer = Radio(132)->GetCheck() != platform::kChecked;
+        rules->player2Computer = Radio(134)->GetCheck() != platform::kChecked;
+    } else {
         Warning("Players must have different names!");
-    // The points are checked, and their message shown, whatever the names gave.
-    int32_t points = 0;
-    if (!ReadPoints(&points) || !namesDiffer)
-        return false;
-    rules->SetPlayer1Name(name1);
-    rules->SetPlayer2Name(name2);
-    const int level1 = player1Engine->GetSelIndex();
-    const int level2 = player2Engine->GetSelIndex();
-    rules->player1Level = level1 < 0 ? Hardest : level1;
-    rules->player2Level = level2 < 0 ? Hardest : level2;
-    rules->player1Computer = Radio(132)->GetCheck() != platform::kChecked;
-    rules->player2Computer = Radio(134)->GetCheck() != platform::kChecked;
-    StoreMatchType(points);
-    return true;
+    }
+    // The points are checked, and stored when valid, whatever the names gave.
+    const bool pointsValid = StorePoints();
+    return namesDiffer && pointsValid;
 }
 
 bool BgRulesDialog::StorePoints()

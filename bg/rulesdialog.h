@@ -73,7 +73,7 @@ private:
     // The checked start position radio as a StartVariant, -1 for none.
     int32_t CheckedVariant() const;
 
-    // A refused page (false) stores nothing of what it read.
+    // Each part is stored when it is valid; false when any part was refused.
     bool StorePlayers();
     bool StorePoints();
     bool ReadPoints(int32_t* points); // shows the message when refused

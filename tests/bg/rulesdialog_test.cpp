@@ -166,29 +166,54 @@ TEST_F(RulesDialogTest, NewMatchShowsTheRulesAndStoresPlayersLevelsKindsAndDomin
     EXPECT_TRUE(warnings.empty());
 }
 
-TEST_F(RulesDialogTest, NamesDifferingOnlyInCaseAreRefusedAndACancelAfterwardsConfirmsNothing)
+TEST_F(RulesDialogTest, NamesDifferingOnlyInCaseAreRefusedTheValidPointsStoredAndACancelConfirmsNothing)
 {
     rules.SetPlayer1Name("Ann");
     rules.SetPlayer2Name("Bob");
-    const std::string before = Snapshot(rules);
+    rules.points = 9;
+    BackgammonRules expected = rules;
+    expected.points = 5;
+    expected.dominoes = true;
+    const std::string stored = Snapshot(expected);
 
     Script script(parent, {[&](Dialog& page) {
                                SetText(page, 181, "Ann");
                                SetText(page, 182, "aNN");
                                SetText(page, 180, "5");
                                Click(page, 131);
+                               Click(page, 133);
                                Click(page, platform::IDOK);
                            },
                            [&](Dialog& page) {
                                EXPECT_EQ(warnings,
                                          std::vector<std::string>{"Players must have different names!"});
                                EXPECT_EQ(page.GetResourceId(), kNewMatchDialogId);
-                               // The refused OK stored nothing.
-                               EXPECT_EQ(Snapshot(rules), before);
+                               // The refused OK stored the valid points and the kind of
+                               // match, but no name, level or player kind.
+                               EXPECT_EQ(Snapshot(rules), stored);
                                Click(page, platform::IDCANCEL);
                            }});
     EXPECT_FALSE(ShowMatchTypeDialog(&rules, &parent, nullptr, false, true));
-    EXPECT_EQ(Snapshot(rules), before);
+    EXPECT_EQ(Snapshot(rules), stored);
+}
+
+TEST_F(RulesDialogTest, RefusedPointsStillStoreDifferentNames)
+{
+    rules.SetPlayer1Name("Ann");
+    rules.SetPlayer2Name("Bob");
+    rules.points = 9;
+    Script script(parent, {[&](Dialog& page) {
+                               SetText(page, 181, "Carol");
+                               SetText(page, 182, "Dave");
+                               SetText(page, 180, "0");
+                               Click(page, platform::IDOK);
+                           },
+                           ExpectPointsRefused(), [&](Dialog& page) { Click(page, platform::IDCANCEL); }});
+    EXPECT_FALSE(ShowMatchTypeDialog(&rules, &parent, nullptr, false, true));
+    EXPECT_STREQ(rules.GetPlayer1Name(), "Carol");
+    EXPECT_STREQ(rules.GetPlayer2Name(), "Dave");
+    EXPECT_EQ(rules.points, 9);
+    EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(RulesDialogTest, ARefusedNewMatchCanBeMendedAndConfirmed)
