@@ -102,12 +102,11 @@ void Board::ApplyRules(const BoardRules& value)
     dice.SetManualEntry(rules.manualDice);
     dominoMode = rules.dominoes ? 1 : 0;
     startVariant = rules.startVariant;
-    if (rules.flipBoard != (flipped != 0)) {
-        flipped = rules.flipBoard ? 1 : 0;
-    } else if (rules.reverseOrientation != IsReversed()) {
-        // Set the flag so that the orientation drawn (inverted by swapped sides) matches.
-        reverseOrientation = (rules.reverseOrientation != (sidesSwapped != 0)) ? 1 : 0;
-    }
+    // Flip and orientation are both taken, also when they change together. The
+    // orientation flag is set so that the orientation drawn (inverted by swapped sides)
+    // matches.
+    flipped = rules.flipBoard ? 1 : 0;
+    reverseOrientation = (rules.reverseOrientation != (sidesSwapped != 0)) ? 1 : 0;
     dice.SetFlipped(flipped != 0);
     dice.SetSidesSwapped(sidesSwapped != 0);
     for (int i = 0; i < kPlayingPoints; ++i)

@@ -34,6 +34,7 @@ struct BoardRules
     bool pointNumbers = false;
     bool reverseOrientation = false;
     bool flipBoard = false;
+    bool playerNames = false; // the names under the board take height from its layout
 };
 
 // The doubling cube as the board needs it; the cube class implements this.

@@ -322,9 +322,15 @@ int BoardDrawer::PointInSlot(int slot) const
     return 23 - slot;
 }
 
+bool BoardDrawer::ShowsNames() const
+{
+    const BoardRules& rules = board.GetRules();
+    return rules.present && rules.playerNames;
+}
+
 void BoardDrawer::Layout(int32_t newWidth, int32_t newHeight)
 {
-    if (showNames && newHeight != 0)
+    if (ShowsNames() && newHeight != 0)
         newHeight -= kNamesHeight;
     if (newWidth == 0)
         newWidth = board.width;
@@ -359,7 +365,7 @@ int32_t BoardDrawer::FullWidth() const
 
 int32_t BoardDrawer::NamesHeight() const
 {
-    return showNames ? board.height + kNamesHeight : board.height;
+    return ShowsNames() ? board.height + kNamesHeight : board.height;
 }
 
 void BoardDrawer::DoLayout()
@@ -408,9 +414,15 @@ void BoardDrawer::DoLayout()
 
     const bool reversed = board.IsReversed();
     const bool flipped = board.IsFlipped();
-    // Swapping the sides turns the orientation over without telling the drawer.
-    if (picturesMade && (reversed != picturesReversed || flipped != picturesFlipped))
+    // Swapping the sides turns the orientation over without telling the drawer, and
+    // the rules flip the board on the model alone: the pictures and, for a flip, the
+    // stack offsets follow here.
+    if (picturesMade && (reversed != picturesReversed || flipped != picturesFlipped)) {
+        const bool flipChanged = flipped != picturesFlipped;
         CreatePictures();
+        if (flipChanged)
+            SetCounterStackOffsets();
+    }
 
     // Points.
     for (int slot = 0; slot < kPlayingPoints; ++slot) {

@@ -61,9 +61,8 @@ public:
     void SetCounterStackOffsets();
     void CentreCounterStacks();
 
-    // Whether the style shows the players' names under the board.
-    void SetShowNames(bool value) { showNames = value; }
-    bool GetShowNames() const { return showNames; }
+    // Whether the rules in force show the players' names under the board.
+    bool ShowsNames() const;
 
     // Places everything for that size; 0 keeps the stored side, the same size does nothing.
     void Layout(int32_t width, int32_t height);
@@ -162,7 +161,6 @@ private:
     // The orientation the pictures were made for.
     bool picturesReversed = false;
     bool picturesFlipped = false;
-    bool showNames = false;
     Geometry geometry;
 
     // Every picture made; the role pointers below point into it. A role whose atlas

@@ -576,5 +576,6 @@ BoardRules BackgammonRules::GetBoardRules() const
     board.pointNumbers = pointNumbers;
     board.reverseOrientation = !normalOrientation;
     board.flipBoard = flipBoard;
+    board.playerNames = playerNames;
     return board;
 }

@@ -213,9 +213,17 @@ TEST(BoardLayout, ZeroKeepsTheStoredSideAndTheSameSizeChangesNothing)
 TEST(BoardLayout, PlayerNamesTakeTheirStripOffTheHeight)
 {
     LaidOutBoard laid;
-    laid.drawer->SetShowNames(true);
+    BoardRules rules;
+    rules.playerNames = true;
+    laid.board.ApplyRules(rules);
     laid.drawer->Layout(640, 504);
     EXPECT_EQ(laid.board.height, 480);
+    EXPECT_EQ(laid.drawer->NamesHeight(), 504);
+    // The rules in force decide at every layout.
+    rules.playerNames = false;
+    laid.board.ApplyRules(rules);
+    laid.drawer->Layout(640, 504);
+    EXPECT_EQ(laid.board.height, 504);
     EXPECT_EQ(laid.drawer->NamesHeight(), 504);
 }
 

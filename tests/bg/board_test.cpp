@@ -183,6 +183,31 @@ TEST(BoardPosition, RulesWithoutDoublingRemoveTheCube)
     EXPECT_NE(board.GetCube(), nullptr);
 }
 
+// Flip and orientation are both taken from the rules, whichever of them changed,
+// and the orientation drawn is the one the rules ask for also with swapped sides.
+TEST(BoardPosition, RulesSetFlipAndOrientationTogether)
+{
+    const struct
+    {
+        bool swapped, flip, reverse;
+    } cases[] = {{false, true, false}, {false, true, true}, {false, false, false},
+                 {true, true, false},  {true, true, true},  {true, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.swapped << c.flip << c.reverse);
+        Board board;
+        board.SetSidesSwapped(c.swapped);
+        ASSERT_TRUE(board.IsReverseOrientation());
+        ASSERT_FALSE(board.IsFlipped());
+        BoardRules rules;
+        rules.flipBoard = c.flip;
+        rules.reverseOrientation = c.reverse;
+        board.ApplyRules(rules);
+        EXPECT_EQ(board.IsFlipped(), c.flip);
+        EXPECT_EQ(board.IsReversed(), c.reverse);
+        EXPECT_EQ(board.GetDice().IsFlipped(), c.flip);
+    }
+}
+
 TEST(BoardPosition, PointFromByte)
 {
     Board board;
