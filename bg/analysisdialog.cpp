@@ -17,6 +17,8 @@ std::string GameAnalysisSource::AnalysisText(int32_t kind, int32_t index, BgGame
             return {};
         return game.PositionReportText(copy, record, index);
     }
+    if (kind == AnalysisGameAndMatch && record != nullptr)
+        return game.GameAndMatchSummaryText(record);
     const char* const text = game.GetText(kind, index);
     return text ? text : "";
 }

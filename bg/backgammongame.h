@@ -151,8 +151,9 @@ public:
 
     // Analysis. GetText returns the controller's text buffer, valid until the next call.
     const char* GetText(int32_t kind, int32_t n);
-    std::string GameSummaryText(bool withMatch) const;
-    std::string GameAndMatchSummaryText() const;
+    // Of the game record given, or of the current one (null).
+    std::string GameSummaryText(bool withMatch, const BgGame* record = nullptr) const;
+    std::string GameAndMatchSummaryText(const BgGame* record = nullptr) const;
     std::string CubeAnalysisText() const;
     std::string PositionReportText(Board& position, BgGame* record, int32_t n) const;
     std::string PositionAfterMoveText(int32_t n) const;
@@ -160,6 +161,8 @@ public:
     bool IsHintShown() const { return !hintLines.empty(); }
     const std::string& HintText() const { return hintText; }
     void TakeOffHint();
+    // A repaint has painted the hint's lines over: they are forgotten, not drawn again.
+    void ClearHintShown() { hintLines.clear(); }
     void ShowCubeAnalysis();
     void ShowBoardAnalysis();
     void BrowseGame();
@@ -227,7 +230,7 @@ private:
     void CannotSave(const std::string& path);
     std::string MatchStandingText(bool withEquity, bool markDecided) const;
     // Both players' pip counts on every position of the game, in hex digits (3 or 4).
-    std::string PipCountTail(int digits) const;
+    std::string PipCountTail(int digits, const BgGame* record) const;
 
     // A hint line drawn on the board; drawing it again takes it off.
     struct HintLine

@@ -614,6 +614,19 @@ void BgGame::SetVenue(const char* text)
     venue = OptionalText(text);
 }
 
+void BgGame::SetStatistics(const PlayerStatistics& player1Statistics,
+                           const PlayerStatistics& player2Statistics)
+{
+    statistics = std::array<PlayerStatistics, 2>{player1Statistics, player2Statistics};
+}
+
+const BgGame::PlayerStatistics* BgGame::Statistics(int player) const
+{
+    if (!statistics || player < 0 || player > 1)
+        return nullptr;
+    return &(*statistics)[size_t(player)];
+}
+
 void BgGame::SetStartTime(uint32_t seconds)
 {
     startTime = seconds;

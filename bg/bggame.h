@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -106,6 +107,15 @@ class BgGame
 public:
     static constexpr const char* kGeneratorName = "Mersenne Twister (MT11213A)";
 
+    // What a player did in the game, as the game summary shows it.
+    struct PlayerStatistics
+    {
+        int32_t distanceTraversed = 0;
+        int32_t distanceWasted = 0;
+        int32_t blotsCaptured = 0;
+        int32_t diceUnused = 0;
+    };
+
     BgGame(DataRepository* repository, int32_t gameNumber);
     ~BgGame();
     BgGame(const BgGame&) = delete;
@@ -172,6 +182,10 @@ public:
     uint32_t EndTime() const { return endTime; }
     bool HasEndTime() const { return endKnown; }
     void SetEndTime(uint32_t seconds);
+    // Kept when the game ends, so that a summary of a finished game shows its own; a
+    // game read from a file has none (null).
+    void SetStatistics(const PlayerStatistics& player1Statistics, const PlayerStatistics& player2Statistics);
+    const PlayerStatistics* Statistics(int player) const;
     int32_t GameNumber() const { return gameNumber; }
     void SetGameNumber(int32_t value) { gameNumber = value; }
     bool UsesOpeningBooks() const { return openingBook; }
@@ -236,6 +250,7 @@ private:
     std::unique_ptr<BackgammonMove> currentPlay;
     std::unique_ptr<BackgammonMove> lastPlay;
     int32_t gameNumber = 0;
+    std::optional<std::array<PlayerStatistics, 2>> statistics;
     DataRepository* repository = nullptr;
     Result result;
     std::string lastError;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "bg/bggame.h"
 #include "bg/board.h"
 #include "bg/board_painter.h"
 #include "bg/cube.h"
@@ -81,6 +82,7 @@ public:
     void SetGameRecord(BgGame* value) { game = value; }
     BgGame* GetGameRecord() const { return game; }
     void SetDragPicture(BitmapDraw* value) { dragPicture = value; }
+    BitmapDraw* GetDragPicture() const { return dragPicture; }
     void ResetPerGame();
 
     // Statistics of the game.
@@ -88,6 +90,11 @@ public:
     int32_t GetDistanceWasted() const { return distanceWasted; }
     int32_t GetDiceUnused() const { return diceUnused; }
     int32_t GetBlotsCaptured() const;
+    // The four counts above, as a game record keeps them.
+    BgGame::PlayerStatistics GameStatistics() const
+    {
+        return {distanceTraversed, distanceWasted, GetBlotsCaptured(), diceUnused};
+    }
     int32_t GetRefusalId() const { return refusalId; }
     int32_t GetLastResignationValue() const { return lastResignationValue; }
     bool IsWonByResignation() const { return wonByResignation; }
@@ -201,6 +208,9 @@ public:
         distanceWasted = turnStartWasted;
     }
     static std::string PointName(const Point* point, PlayerId side);
+    // A position of the side's numbering as the records and the hint name it: "bar",
+    // "off", or the board's own point number (the point's index plus one).
+    static std::string PositionName(int position, PlayerId side);
 
     // What the engines ask of the player.
     PlayerId EngineSide() const override { return side; }

@@ -150,16 +150,16 @@ std::string BackgammonGame::MatchSummaryText() const
     return "Match summary:\n\n" + MatchStandingText(true, true);
 }
 
-std::string BackgammonGame::PipCountTail(int digits) const
+std::string BackgammonGame::PipCountTail(int digits, const BgGame* game) const
 {
     std::string tail;
-    if (!gameRecord || gameRecord->RecordCount() == 0 || !board)
+    if (!game || game->RecordCount() == 0 || !board)
         return tail;
-    const Character* first = gameRecord->Player1() ? gameRecord->Player1() : player1.get();
-    const Character* second = gameRecord->Player2() ? gameRecord->Player2() : player2.get();
+    const Character* first = game->Player1() ? game->Player1() : player1.get();
+    const Character* second = game->Player2() ? game->Player2() : player2.get();
     Board copy(*board, BoardLogical);
-    for (int i = 0; i < gameRecord->RecordCount(); ++i) {
-        const BgBoard* const record = gameRecord->GetRecord(i);
+    for (int i = 0; i < game->RecordCount(); ++i) {
+        const BgBoard* const record = game->GetRecord(i);
         if (!record || record->IsEvent() || !record->ApplyTo(copy))
             continue;
         for (const Character* player : {first, second}) {
@@ -173,21 +173,26 @@ std::string BackgammonGame::PipCountTail(int digits) const
     return tail;
 }
 
-std::string BackgammonGame::GameSummaryText(bool withMatch) const
+std::string BackgammonGame::GameSummaryText(bool withMatch, const BgGame* record) const
 {
     if (!match)
         return "Game summary not available.";
+    const BgGame* const game = record ? record : gameRecord;
+    // The players' counts run for the game in progress; a finished game kept its own.
+    const bool ownStatistics = game && game != gameRecord && game->Statistics(0) != nullptr;
     const int32_t number = match->CurrentGameNumber() + (withMatch ? 1 : 0);
     std::string text =
         std::to_string(match->MatchLength()) + " point match : Game " + std::to_string(number) + "\n";
     const Character* first = match->Player1() ? match->Player1() : player1.get();
     const Character* second = match->Player2() ? match->Player2() : player2.get();
     for (const Character* player : {first, second}) {
+        const BgGame::PlayerStatistics counts =
+            ownStatistics ? *game->Statistics(player == first ? 0 : 1) : player->GameStatistics();
         text += player->GetName();
-        text += "\nDistance traversed: " + std::to_string(player->GetDistanceTraversed());
-        text += "\nDistance wasted: " + std::to_string(player->GetDistanceWasted());
-        text += "\nBlots captured: " + std::to_string(player->GetBlotsCaptured());
-        text += "\nDice unused: " + std::to_string(player->GetDiceUnused());
+        text += "\nDistance traversed: " + std::to_string(counts.distanceTraversed);
+        text += "\nDistance wasted: " + std::to_string(counts.distanceWasted);
+        text += "\nBlots captured: " + std::to_string(counts.blotsCaptured);
+        text += "\nDice unused: " + std::to_string(counts.diceUnused);
         text += "\n";
     }
     std::string result = Encoded(text);
@@ -197,13 +202,13 @@ std::string BackgammonGame::GameSummaryText(bool withMatch) const
     }
     // The match browser reads its chart with four digits per value.
     result += ' ';
-    result += PipCountTail(withMatch ? 4 : 3);
+    result += PipCountTail(withMatch ? 4 : 3, game);
     return result;
 }
 
-std::string BackgammonGame::GameAndMatchSummaryText() const
+std::string BackgammonGame::GameAndMatchSummaryText(const BgGame* record) const
 {
-    return GameSummaryText(true);
+    return GameSummaryText(true, record);
 }
 
 std::string BackgammonGame::CubeAnalysisText() const
@@ -413,13 +418,6 @@ void BackgammonGame::ShowHint()
         counts[position + 1] = point ? point->GetCount() : 0;
     }
     const auto slot = [](int position) { return std::min(position, 24) + 1; };
-    const auto positionName = [side](int position) {
-        if (position < 0)
-            return std::string("bar");
-        if (position > 23)
-            return std::string("off");
-        return std::to_string(side == 1 ? position + 1 : 24 - position);
-    };
     const int die1 = board->Die1Value();
     const int die2 = board->Die2Value();
     hintText = std::string("Best move for ") + player1->GetName() + " (" + std::to_string(die1) + "," +
@@ -443,7 +441,8 @@ void BackgammonGame::ShowHint()
                 line.toLevel = 1;
             if (!lines.empty())
                 hintText += ", ";
-            hintText += positionName(line.from) + " to " + positionName(line.to);
+            hintText +=
+                Character::PositionName(line.from, side) + " to " + Character::PositionName(line.to, side);
             lines.push_back(line);
         }
     }

@@ -210,6 +210,8 @@ void BackgammonGame::EndGame(int32_t kind, int32_t points, Character* winner)
     // Resignations gave their points already; the record takes both totals either way.
     RecordPoints();
 
+    if (gameRecord)
+        gameRecord->SetStatistics(player1->GameStatistics(), player2->GameStatistics());
     if (match && localPlayer->IsLocal() && ownedRecord) {
         match->AddGame(std::move(ownedRecord));
     }

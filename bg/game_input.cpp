@@ -210,7 +210,9 @@ void Character::AnnotateStep(const Point* from, const Point* to)
 {
     if (!game || !from || !to)
         return;
-    const std::string text = name + " moves " + PointName(from, side) + " to " + PointName(to, side);
+    // The board's own numbers, as the computer's moves are written.
+    const std::string text = name + " moves " + PositionName(from->PositionFor(side), side) + " to " +
+                             PositionName(to->PositionFor(side), side);
     game->AppendMoveText(text.c_str());
 }
 
@@ -226,6 +228,15 @@ void Character::CountDistance(int from, int to)
         distanceWasted += to - 24;
     }
     distanceTraversed += length;
+}
+
+std::string Character::PositionName(int position, PlayerId side)
+{
+    if (position < 0)
+        return "bar";
+    if (position > 23)
+        return "off";
+    return std::to_string(side == 1 ? position + 1 : 24 - position);
 }
 
 std::string Character::PointName(const Point* point, PlayerId side)

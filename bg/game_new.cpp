@@ -255,14 +255,17 @@ void BackgammonGame::ApplyRules(const BackgammonRules* value, bool keepTimer)
     const bool flipped = board->IsFlipped();
     board->ApplyRules(rules->GetBoardRules());
     EnsureCube();
-    if (reversed != board->IsReversed() || flipped != board->IsFlipped()) {
-        player1->SetDragPicture(host.CounterPicture(*board, 0));
-        player2->SetDragPicture(host.CounterPicture(*board, 1));
-    }
+    const bool turned = reversed != board->IsReversed() || flipped != board->IsFlipped();
     ::EnableSound(rules->soundEffects);
     TraceStatement(__FILE__, __LINE__, "Setting board dominoes state\n");
     board->SetDominoMode(rules->dominoes);
     Resize();
+    // The layout has made the pictures for the new orientation: the players' drag
+    // pictures are the new ones.
+    if (turned) {
+        player1->SetDragPicture(host.CounterPicture(*board, 0));
+        player2->SetDragPicture(host.CounterPicture(*board, 1));
+    }
     host.Repaint();
     player1->SetRules(rules.get());
     player2->SetRules(rules.get());
@@ -281,7 +284,7 @@ void BackgammonGame::ApplyRules(const BackgammonRules* value, bool keepTimer)
 
 void BackgammonGame::ShowMatchType()
 {
-    host.ShowRulesDialog(*rules, true);
+    host.ShowMatchType(*rules);
 }
 
 void BackgammonGame::ShowRules()

@@ -18,15 +18,6 @@ void ClearDice(Board& board)
     board.GetDice().Draw();
 }
 
-std::string PositionName(int position, int32_t side)
-{
-    if (position < 0)
-        return "bar";
-    if (position > 23)
-        return "off";
-    return std::to_string(side == 1 ? position + 1 : 24 - position);
-}
-
 } // namespace
 
 // Player's turn ----------------------------------------------------------------------

@@ -123,6 +123,8 @@ public:
     // The match-type dialog on the rules, editable; false when cancelled.
     virtual bool AskMatchType(BackgammonRules& /*rules*/) { return true; }
     virtual void ShowRulesDialog(const BackgammonRules& /*rules*/, bool /*readOnly*/) {}
+    // The match-type dialog on the rules, read-only.
+    virtual void ShowMatchType(const BackgammonRules& /*rules*/) {}
     // The style dialog; true when the rules were changed.
     virtual bool EditStyle(BackgammonRules& /*rules*/) { return false; }
     virtual void Warning(const char* text) = 0;
@@ -144,7 +146,8 @@ public:
     // controller. Called when a match has ended; the host runs it from the event loop.
     virtual void StartNextMatch(BackgammonGame& finished) = 0;
     // A finished challenge match (its record already finished): true when the challenge
-    // has taken over (announced and started its next match); no summary then.
+    // has taken over (scored it, then announces its next match or, after the last one,
+    // offers the choice of a series); no summary and no next game then.
     virtual bool ChallengeMatchFinished(BackgammonGame& /*game*/, int32_t /*localPoints*/,
                                         int32_t /*opponentPoints*/)
     {

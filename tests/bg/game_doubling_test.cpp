@@ -293,11 +293,12 @@ TEST_F(GameDoublingTest, CrawfordGameRefusesTheTrailerOnce)
     host.RunPosted();
     EXPECT_TRUE(game->IsCrawfordGamePlayed());
     EXPECT_FALSE(game->IsCrawfordGame(computer));
-    const auto* cubeNow = dynamic_cast<Cube*>(game->GetBoard()->GetCube());
+    // Whatever the first turn of the new game did with the cube, from the centre the
+    // trailer may double again.
+    auto* cubeNow = dynamic_cast<Cube*>(game->GetBoard()->GetCube());
     ASSERT_NE(cubeNow, nullptr);
-    if (cubeNow->GetOwner() == Cube::kCentre) {
-        EXPECT_TRUE(computer->CanDouble());
-    }
+    cubeNow->Reset();
+    EXPECT_TRUE(computer->CanDouble()) << computer->GetRefusalId();
 }
 
 } // namespace
