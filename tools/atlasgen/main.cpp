@@ -2,7 +2,8 @@
 //
 //   atlasgen [--data DIR] [--images DIR] [--help-images DIR] [--preview FILE]
 //
-// writes DIR/bg16.png and DIR/bg8.png (default data/), the tool-bar, icon and cursor
+// writes DIR/bg16.png and DIR/bg8.png (default data/) with the board view's background
+// DIR/chips.bmp beside them, the tool-bar, icon and cursor
 // pictures into the images folder (default resources/images/), the help pages' banner,
 // maker's logo and missing-picture stand-in into the help folder (default the data
 // folder's help/), and with --preview a picture of boards put together from the
@@ -17,6 +18,7 @@
 #include <cstring>
 
 #include "resources/atlas_table.h"
+#include "tools/atlasgen/background.h"
 #include "tools/atlasgen/helppictures.h"
 #include "tools/atlasgen/icons.h"
 #include "tools/atlasgen/pieces.h"
@@ -104,6 +106,8 @@ int main(int argc, char** argv)
     // Stored with an opaque alpha channel: 32 bits a pixel.
     ok = ok && Save(atlas.convertToFormat(QImage::Format_ARGB32), dataDir + "/" + kAtlasFileName);
     ok = ok && Save(ReduceTo256Colours(atlas), dataDir + "/" + kAtlasPaletteFileName);
+    for (const NamedImage& picture : DrawDataPictures())
+        ok = ok && Save(picture.image, dataDir + "/" + picture.fileName);
     for (const NamedImage& picture : DrawFramePictures())
         ok = ok && Save(picture.image, imagesDir + "/" + picture.fileName);
     for (const NamedImage& picture : DrawHelpPictures())
