@@ -79,8 +79,16 @@ constexpr int kGameCommands[] = {
     kSaveGameCommand,        kLoadMatchCommand,    kSaveMatchCommand,     kSaveMatchXmlCommand,
 };
 
-// The felt around the board.
+// Around the board: the tiled picture, or this colour when it cannot be read.
 constexpr platform::Color kBackgroundColour(36, 84, 52);
+constexpr const char* kBackgroundPicture = "chips.bmp";
+
+// The players' labels: a box 20 pixels high, 40 wider than the text, and the square
+// beside its free end, where a longer text of before may have reached.
+constexpr int32_t kLabelHeight = 20;
+constexpr int32_t kLabelPadding = 40;
+constexpr platform::Color kLocalLabelColour(255, 0, 0);
+constexpr platform::Color kMarkedLabelColour(192, 192, 192);
 
 bool IsChallengeMatch(const std::string& rulesText)
 {
@@ -97,6 +105,7 @@ BoardView::BoardView(Game* parent, GraphicsLoader* atlas) : View(parent, atlas, 
         SetImageDirectory(parent->GetFrame()->GetDataPath());
     SetBackgroundColour(kBackgroundColour);
     SetBkgndColor(kBackgroundColour);
+    SetBackgroundBitmap(kBackgroundPicture, TiledBackground);
     diceStats = std::make_unique<DiceStats>();
     if (parent) {
         diceStats->LoadPlayer1(parent->GetStatsPlayer1());
@@ -357,26 +366,40 @@ void BoardView::CmAbandonChallenge()
         currentGame->RequestNewMatch();
 }
 
-bool BoardView::ChallengeMatchFinished(BackgammonGame& finished, int32_t localPoints, int32_t opponentPoints)
+bool BoardView::ChallengeMatchFinished(BackgammonGame&, int32_t localPoints, int32_t opponentPoints)
 {
+    // Scored whether or not the series counts as running yet: the series that start
+    // at code 0 count as running only once their first match is finished.
     BackgammonChallengeManager* manager = Challenges();
-    if (!manager || !manager->IsRunning())
+    if (!manager)
         return false;
     const bool more = manager->MatchFinished(localPoints, opponentPoints, DialogParent(), Atlas());
     if (game)
         game->SetChallengeDescription(manager->SaveText().c_str());
-    if (!more)
-        return false;
-    // The next match of the series starts from the loop, once the finished one has returned.
-    const std::unique_ptr<BackgammonRules> rules = manager->RulesForMatch(-1);
-    if (!rules)
-        return false;
-    const std::string next = rules->GetRulesString();
-    (void)finished;
-    Post([this, next] {
-        if (BackgammonChallengeManager* current = Challenges())
-            current->AnnounceMatch(DialogParent(), Atlas());
-        NewMatch(next.c_str());
+    // The next match starts from the loop, once the finished one has returned.
+    if (more) {
+        const std::unique_ptr<BackgammonRules> rules = manager->RulesForMatch(-1);
+        if (!rules)
+            return true;
+        const std::string next = rules->GetRulesString();
+        Post([this, next] {
+            if (BackgammonChallengeManager* current = Challenges())
+                current->AnnounceMatch(DialogParent(), Atlas());
+            NewMatch(next.c_str());
+        });
+        return true;
+    }
+    // The series is over: the user picks the next one, which starts from its first match.
+    Post([this] {
+        BackgammonChallengeManager* current = Challenges();
+        BackgammonChallenge* chosen = current ? current->ChooseChallenge(DialogParent()) : nullptr;
+        if (!chosen)
+            return;
+        if (const std::unique_ptr<BackgammonRules> rules = current->StartChallenge(chosen->GetName())) {
+            if (game)
+                game->SetChallengeDescription(current->SaveText().c_str());
+            NewMatch(rules->GetRulesString());
+        }
     });
     return true;
 }
@@ -400,19 +423,39 @@ void BoardView::EditorOff()
 
 // ---- painting and input ----------------------------------------------------------------
 
-bool BoardView::EraseBackground(platform::DC& dc)
+bool BoardView::EraseBackground(platform::DC&)
 {
-    dc.FillRect(GetClientRect(), platform::Brush(kBackgroundColour));
+    // The paint covers the whole window: the board and the background around it.
     return true;
 }
 
-void BoardView::Paint(platform::DC& dc, bool erase, const platform::Rect&)
+platform::Rect BoardView::BoardRect() const
+{
+    if (!board || !drawer)
+        return platform::Rect();
+    return platform::Rect(board->x, board->y, board->x + drawer->FullWidth(), board->y + board->height);
+}
+
+void BoardView::PaintBackgroundAround(const platform::Rect& boardRect)
+{
+    const platform::Rect client = GetClientRect();
+    if (boardRect.IsEmpty()) {
+        DrawBackground(0, 0, client.Width(), client.Height());
+        return;
+    }
+    // Left and right of the board over the full height, above and below it over its width.
+    DrawBackground(0, 0, boardRect.left, client.Height());
+    DrawBackground(boardRect.right, 0, client.Width() - boardRect.right, client.Height());
+    DrawBackground(boardRect.left, 0, boardRect.Width(), boardRect.top);
+    DrawBackground(boardRect.left, boardRect.bottom, boardRect.Width(), client.Height() - boardRect.bottom);
+}
+
+void BoardView::Paint(platform::DC& dc, bool, const platform::Rect&)
 {
     if (currentGame)
         board = currentGame->GetBoard();
-    if (!erase)
-        dc.FillRect(GetClientRect(), platform::Brush(kBackgroundColour));
     if (board && drawer && Atlas()) {
+        PaintBackgroundAround(BoardRect());
         drawer->Paint(dc);
         // The labels were painted over: draw them afresh.
         for (auto& entry : labels)
@@ -423,6 +466,11 @@ void BoardView::Paint(platform::DC& dc, bool erase, const platform::Rect&)
             if (Character* second = currentGame->Player2())
                 second->DrawLabel();
         }
+        // So are the hint's lines.
+        if (currentGame)
+            currentGame->ClearHintShown();
+    } else {
+        PaintBackgroundAround(platform::Rect());
     }
     Refresh();
 }
@@ -925,18 +973,41 @@ void BoardView::DrawLabel(const Character& player, const std::string& text, int3
 {
     if (!IsCreated() || !drawer)
         return;
-    platform::ClientDC dc(*this);
     Label& label = labels[&player];
     if (label.drawn)
-        dc.FillRect(label.box, platform::Brush(kBackgroundColour));
+        DrawBackground(label.box.left, label.box.top, label.box.Width(), label.box.Height());
+    platform::ClientDC dc(*this);
     const platform::Size extent = dc.GetTextExtent(text);
-    const int32_t left = rightAligned ? x - extent.cx - 10 : x;
-    label.box = platform::Rect(left - 2, y - 1, left + extent.cx + 2, y + extent.cy + 1);
+    const int32_t width = extent.cx + kLabelPadding;
+    const platform::Rect box(rightAligned ? x - width : x, y, rightAligned ? x : x + width, y + kLabelHeight);
+    const platform::Rect beside = rightAligned
+                                      ? platform::Rect(box.left - kLabelHeight, y, box.left, box.bottom)
+                                      : platform::Rect(box.right, y, box.right + kLabelHeight, box.bottom);
+    DrawBackground(beside.left, beside.top, beside.Width(), beside.Height());
+    if (marked) {
+        // A raised grey box: light top and left edges, dark bottom and right ones.
+        dc.FillRect(box, platform::Brush(kMarkedLabelColour));
+        dc.FillRect(platform::Rect(box.left, box.top, box.right, box.top + 1),
+                    platform::Brush(platform::Color::White));
+        dc.FillRect(platform::Rect(box.left, box.top, box.left + 1, box.bottom),
+                    platform::Brush(platform::Color::White));
+        dc.FillRect(platform::Rect(box.left, box.bottom - 1, box.right, box.bottom),
+                    platform::Brush(platform::Color::Black));
+        dc.FillRect(platform::Rect(box.right - 1, box.top, box.right, box.bottom),
+                    platform::Brush(platform::Color::Black));
+    } else {
+        DrawBackground(box.left, box.top, box.Width(), box.Height());
+    }
+    const int32_t left = box.left + (box.Width() - extent.cx) / 2;
+    const int32_t top = box.top + (box.Height() - extent.cy) / 2;
     dc.SetBkMode(platform::BkMode::Transparent);
     dc.SetTextColor(platform::Color::Black);
-    dc.TextOut(left + 1, y + 1, text);
-    dc.SetTextColor(marked ? platform::Color(255, 220, 64) : platform::Color::White);
-    dc.TextOut(left, y, text);
+    dc.TextOut(left + 1, top + 1, text);
+    dc.SetTextColor(player.IsLocal() ? kLocalLabelColour : platform::Color::White);
+    dc.TextOut(left, top, text);
+    // What an erase must cover: the box and the square beside it.
+    label.box = rightAligned ? platform::Rect(beside.left, y, box.right, box.bottom)
+                             : platform::Rect(box.left, y, beside.right, box.bottom);
     label.drawn = true;
 }
 
@@ -945,8 +1016,8 @@ void BoardView::EraseLabel(const Character& player)
     auto found = labels.find(&player);
     if (found == labels.end() || !found->second.drawn || !IsCreated())
         return;
-    platform::ClientDC dc(*this);
-    dc.FillRect(found->second.box, platform::Brush(kBackgroundColour));
+    const platform::Rect& box = found->second.box;
+    DrawBackground(box.left, box.top, box.Width(), box.Height());
     found->second.drawn = false;
 }
 
@@ -970,9 +1041,12 @@ void BoardView::ShowMessageBox(const char* caption, const char* text, const char
     ::ShowMessageBox(DialogParent(), caption, text, Atlas(), picture, variant);
 }
 
-void BoardView::ShowMatchSummary(BackgammonGame&, const char* caption, const char* text)
+void BoardView::ShowMatchSummary(BackgammonGame& summarised, const char* caption, const char* text)
 {
-    RunMatchSummaryDialog(DialogParent(), Atlas(), caption, text, MatchSummaryDialog::Actions{});
+    MatchSummaryDialog::Actions actions;
+    actions.browseMatch = [&summarised] { summarised.BrowseMatch(); };
+    actions.saveMatch = [&summarised] { summarised.SaveMatch(nullptr); };
+    RunMatchSummaryDialog(DialogParent(), Atlas(), caption, text, std::move(actions));
 }
 
 bool BoardView::AskMatchType(BackgammonRules& rules)
@@ -984,6 +1058,12 @@ void BoardView::ShowRulesDialog(const BackgammonRules& rules, bool readOnly)
 {
     BackgammonRules copy = rules;
     ::ShowRulesDialog(&copy, DialogParent(), Atlas(), readOnly);
+}
+
+void BoardView::ShowMatchType(const BackgammonRules& rules)
+{
+    BackgammonRules copy = rules;
+    ShowMatchTypeDialog(&copy, DialogParent(), Atlas(), true, false);
 }
 
 bool BoardView::EditStyle(BackgammonRules& rules)

@@ -119,6 +119,7 @@ public:
     void ShowMatchSummary(BackgammonGame& game, const char* caption, const char* text) override;
     bool AskMatchType(BackgammonRules& rules) override;
     void ShowRulesDialog(const BackgammonRules& rules, bool readOnly) override;
+    void ShowMatchType(const BackgammonRules& rules) override;
     bool EditStyle(BackgammonRules& rules) override;
     void Warning(const char* text) override;
     void ShowAnalysisDialog(BackgammonGame& game, AnalysisDialog dialog, const char* caption) override;

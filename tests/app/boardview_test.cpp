@@ -1,62 +1,30 @@
 #include <filesystem>
 #include <optional>
+#include <array>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/boardview.h"
+#include "app/boardview_support.h"
 #include "app/noticeboardentry.h"
 #include "app/shell_support.h"
 #include "bg/backgammongame.h"
 #include "bg/bgmatch.h"
 #include "bg/board.h"
+#include "bg/boarddrawer.h"
 #include "bg/character.h"
 #include "bg/dicestats.h"
 #include "bg/rules.h"
 #include "bg/rulesdialog.h"
 #include "platform/filedialog.h"
+#include "platform/bitmap.h"
 #include "platform/frame.h"
 #include "platform/profile.h"
+#include "resources/dialogs_game.h"
 
 namespace {
-
-class BoardViewTest : public ShellTest
-{
-protected:
-    static std::string Rules(const char* player1 = "Bashful")
-    {
-        BackgammonRules rules;
-        rules.soundEffects = false;
-        rules.animation = false;
-        rules.SetPlayer1Name(player1);
-        rules.SetPlayer2Name("Automaton");
-        rules.points = 3;
-        rules.manualSeed = true;
-        rules.seed = 11;
-        return rules.GetRulesString();
-    }
-
-    void StartMatch()
-    {
-        Start();
-        game()->NewMatch(Rules().c_str());
-        Pump();
-        view = game()->GetBoardView();
-        ASSERT_NE(view, nullptr);
-        ASSERT_NE(view->GetCurrentGame(), nullptr);
-    }
-
-    void Click(int x, int y)
-    {
-        view->EvLButtonDown(platform::mk::LButton, platform::Point(x, y));
-        view->EvLButtonUp(0, platform::Point(x, y));
-        Pump();
-    }
-
-    std::string Pips() const { return frame()->GetStatusBar().GetIndicatorText(); }
-
-    BoardView* view = nullptr;
-};
 
 TEST_F(BoardViewTest, ClicksOnTheBoardPlayTheHumansTurn)
 {
@@ -278,6 +246,297 @@ TEST_F(TextMatchLoadTest, ADamagedTextMatchFileSaysWhereAndKeepsTheMatchInProgre
     EXPECT_EQ(running->GetMatch(), before);
     EXPECT_STREQ(running->Player1()->GetName(), "Bashful");
     EXPECT_NE(frame()->GetStatusBar().GetText(), "Match loaded.");
+// ---- what the board view shows --------------------------------------------------
+
+using platform::Color;
+
+bool SameSurface(const platform::Bitmap& a, const platform::Bitmap& b)
+{
+    if (a.GetSize() != b.GetSize())
+        return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.GetPixel(x, y) != b.GetPixel(x, y))
+                return false;
+    return true;
+}
+
+// The pixels of a rectangle of the surface that have exactly that colour.
+int CountColour(const platform::Bitmap& surface, const platform::Rect& area, Color colour)
+{
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (surface.GetPixel(x, y) == colour)
+                ++count;
+    return count;
+}
+
+// Strongly red pixels: the local player's text.
+int CountRed(const platform::Bitmap& surface, const platform::Rect& area)
+{
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const Color c = surface.GetPixel(x, y);
+            if (c.Red() > 200 && c.Green() < 60 && c.Blue() < 60)
+                ++count;
+        }
+    return count;
+}
+
+class BoardViewShowsTest : public BoardViewTest
+{
+protected:
+    // Two humans, so that either may be the one to move.
+    static std::string TwoHumans()
+    {
+        BackgammonRules rules = QuietRules();
+        rules.player2Computer = false;
+        return rules.GetRulesString();
+    }
+
+    const platform::Bitmap& Surface() const { return view->GetSurface(); }
+    int ClientHeight() const { return view->GetClientRect().Height(); }
+    int ClientWidth() const { return view->GetClientRect().Width(); }
+
+    // The strip under the board where the names stand, left or right half.
+    platform::Rect LabelStrip(bool left) const
+    {
+        const int h = ClientHeight();
+        const int w = ClientWidth();
+        return left ? platform::Rect(0, h - 24, w / 2, h - 4) : platform::Rect(w / 2, h - 24, w, h - 4);
+    }
+
+    // Options > Style..., with the boxes clicked, then OK.
+    void EditStyle(std::vector<int> boxes)
+    {
+        dialogtest::Script script(*game(), {[boxes](platform::Dialog& dialog) {
+            EXPECT_EQ(dialog.GetResourceId(), kStyleDialogId);
+            for (const int id : boxes)
+                dialogtest::Click(dialog, id);
+            dialogtest::Click(dialog, platform::IDOK);
+        }});
+        ASSERT_TRUE(frame()->ChooseMenuItem(502));
+    }
+
+    // Brings the human to the roll: plays its turn when it has rolled already.
+    void UntilTheHumanMustRoll()
+    {
+        for (int turn = 0; turn < 3 && GameBoard()->GetDice().MovesLeft() > 0; ++turn)
+            PlayHumanTurn();
+        ASSERT_EQ(Match()->PlayerToMove(), Match()->Player1());
+        ASSERT_EQ(GameBoard()->GetDice().MovesLeft(), 0);
+    }
+
+    // The stack offsets a board of that flip gets from its drawer.
+    static std::array<int32_t, kPointCount> StackOffsets(bool flipped)
+    {
+        Board reference(BoardAtlas);
+        reference.SetFlipped(flipped);
+        BoardDrawer drawer(reference, nullptr, nullptr);
+        drawer.BuildGraphics();
+        std::array<int32_t, kPointCount> offsets{};
+        for (int i = 0; i < kPointCount; ++i)
+            offsets[size_t(i)] = reference.PointAt(i).GetStackOffset();
+        return offsets;
+    }
+    std::array<int32_t, kPointCount> StackOffsetsShown() const
+    {
+        std::array<int32_t, kPointCount> offsets{};
+        for (int i = 0; i < kPointCount; ++i)
+            offsets[size_t(i)] = GameBoard()->PointAt(i).GetStackOffset();
+        return offsets;
+    }
+};
+
+// A repaint paints the hint's lines over: they are forgotten, and the next click does
+// not bring them back by drawing them once more.
+TEST_F(BoardViewShowsTest, ARepaintForgetsTheHintSoThatAClickDoesNotDrawItAgain)
+{
+    StartMatch();
+    ASSERT_EQ(Match()->PlayerToMove(), Match()->Player1());
+    if (GameBoard()->GetDice().MovesLeft() == 0)
+        ClickDice();
+    ASSERT_GT(GameBoard()->GetDice().MovesLeft(), 0);
+    const platform::Bitmap plain = Surface().Clone();
+    ASSERT_TRUE(frame()->ChooseMenuItem(600));
+    ASSERT_TRUE(Match()->IsHintShown());
+    EXPECT_FALSE(SameSurface(Surface(), plain)) << "the hint draws lines";
+
+    view->Invalidate(true);
+    view->UpdateWindow();
+    Pump();
+    EXPECT_FALSE(Match()->IsHintShown());
+    EXPECT_TRUE(SameSurface(Surface(), plain));
+    // A click on no point changes nothing on the board.
+    Click(2, 2);
+    EXPECT_TRUE(SameSurface(Surface(), plain));
+    // The hint asked for again shows again.
+    ASSERT_TRUE(frame()->ChooseMenuItem(600));
+    EXPECT_TRUE(Match()->IsHintShown());
+}
+
+// Names in boxes under the board: the player to move in a raised grey box, the local
+// player's name in red, the other's in white.
+TEST_F(BoardViewShowsTest, TheLabelsMarkThePlayerToMoveAndShowTheLocalPlayerInRed)
+{
+    StartMatch(TwoHumans());
+    const Color grey(192, 192, 192);
+    for (int turn = 0; turn < 2; ++turn) {
+        const bool firstToMove = Match()->PlayerToMove() == Match()->Player1();
+        SCOPED_TRACE(firstToMove ? "player 1 to move" : "player 2 to move");
+        const platform::Rect local = LabelStrip(true);
+        const platform::Rect other = LabelStrip(false);
+        const platform::Rect marked = firstToMove ? local : other;
+        const platform::Rect unmarked = firstToMove ? other : local;
+        EXPECT_GT(CountColour(Surface(), marked, grey), 100);
+        EXPECT_EQ(CountColour(Surface(), unmarked, grey), 0);
+        EXPECT_GT(CountRed(Surface(), local), 5);
+        EXPECT_EQ(CountRed(Surface(), other), 0);
+        EXPECT_GT(CountColour(Surface(), other, Color::White), 5);
+
+        // The raised box: light top and left edges, dark bottom and right ones, 20
+        // pixels high in all, the local player's starting at x 10.
+        platform::Rect box(marked.right, marked.bottom, marked.left, marked.top);
+        for (int y = marked.top; y < marked.bottom; ++y)
+            for (int x = marked.left; x < marked.right; ++x)
+                if (Surface().GetPixel(x, y) == grey) {
+                    box.left = std::min(box.left, x);
+                    box.top = std::min(box.top, y);
+                    box.right = std::max(box.right, x + 1);
+                    box.bottom = std::max(box.bottom, y + 1);
+                }
+        EXPECT_EQ(box.top - 1, ClientHeight() - 24);
+        EXPECT_EQ(box.bottom + 1, ClientHeight() - 4);
+        if (firstToMove) {
+            EXPECT_EQ(box.left - 1, 10);
+        } else {
+            EXPECT_EQ(box.right + 1, ClientWidth());
+        }
+        EXPECT_EQ(Surface().GetPixel(box.left + 3, box.top - 1), Color::White);
+        EXPECT_EQ(Surface().GetPixel(box.left - 1, box.top + 3), Color::White);
+        EXPECT_EQ(Surface().GetPixel(box.left + 3, box.bottom), Color::Black);
+        EXPECT_EQ(Surface().GetPixel(box.right, box.top + 3), Color::Black);
+
+        Character* mover = Match()->PlayerToMove();
+        ASSERT_FALSE(PlayHumanTurn(mover).empty());
+        ASSERT_NE(Match()->PlayerToMove(), mover);
+    }
+}
+
+// "Display player names" takes the names' strip off the board's height, and turning it
+// off in the style gives the height back.
+TEST_F(BoardViewShowsTest, TheNamesStandUnderTheBoardNotOverIt)
+{
+    StartMatch();
+    ASSERT_TRUE(Match()->GetRules().ShowsPlayerNames());
+    const Board& board = *GameBoard();
+    const int h = ClientHeight();
+    // Laid out for the client height less 2, less 24 for the names.
+    EXPECT_EQ(board.height, h - 2 - BoardDrawer::kNamesHeight);
+    EXPECT_LE(board.y + board.height, h - 24);
+    // Between the two names the strip shows the background, not the board's edge.
+    const platform::Bitmap* tile = view->GetBackgroundBitmap();
+    ASSERT_NE(tile, nullptr);
+    for (int y = h - 22; y < h - 6; y += 4) {
+        const int x = ClientWidth() / 2;
+        EXPECT_EQ(Surface().GetPixel(x, y), tile->GetPixel(x % tile->Width(), y % tile->Height())) << y;
+    }
+
+    EditStyle({BgRulesDialog::kFirstBoxId + 9});
+    EXPECT_FALSE(Match()->GetRules().ShowsPlayerNames());
+    EXPECT_EQ(GameBoard()->height, h - 2);
+    EXPECT_EQ(CountColour(Surface(), LabelStrip(true), Color(192, 192, 192)), 0);
+}
+
+// A match that starts flipped has the flipped board's stack offsets; the style turns
+// them with the board, flip and orientation also when both change at once.
+TEST_F(BoardViewShowsTest, TheStacksFollowTheFlipOfTheBoard)
+{
+    // The style the settings keep, as Options > Style left it last time.
+    BackgammonRules rules = QuietRules();
+    rules.flipBoard = true;
+    Start();
+    game()->SetRulesStyle(rules.GetStyleString());
+    StartMatch(rules.GetRulesString());
+    ASSERT_TRUE(GameBoard()->IsFlipped());
+    EXPECT_EQ(StackOffsetsShown(), StackOffsets(true));
+
+    EditStyle({BgRulesDialog::kFirstBoxId + 7});
+    EXPECT_FALSE(GameBoard()->IsFlipped());
+    EXPECT_EQ(StackOffsetsShown(), StackOffsets(false));
+
+    const bool reversed = GameBoard()->IsReversed();
+    EditStyle({BgRulesDialog::kFirstBoxId + 1, BgRulesDialog::kFirstBoxId + 7});
+    EXPECT_TRUE(GameBoard()->IsFlipped());
+    EXPECT_NE(GameBoard()->IsReversed(), reversed);
+    EXPECT_EQ(GameBoard()->IsReversed(), Match()->GetRules().IsReverseOrientation());
+    EXPECT_EQ(StackOffsetsShown(), StackOffsets(true));
+    // And the board is drawn that way: the lifted checker's picture is one of the board's.
+    EXPECT_EQ(Match()->Player1()->GetDragPicture(), view->CounterPicture(*GameBoard(), 0));
+}
+
+// After the style dialog the first click on the dice rolls them.
+TEST_F(BoardViewShowsTest, AfterTheStyleDialogTheFirstClickOnTheDiceRolls)
+{
+    const std::vector<std::vector<int>> changes = {{}, {BgRulesDialog::kFirstBoxId + 7}};
+    for (const std::vector<int>& boxes : changes) {
+        SCOPED_TRACE(boxes.size());
+        StartMatch();
+        UntilTheHumanMustRoll();
+        EditStyle(boxes);
+        const Die& die = GameBoard()->GetDice().GetDie1();
+        const platform::Rect face(die.X(), die.Y(), die.X() + die.Width(), die.Y() + die.Height());
+        const platform::Bitmap before = Surface().Clone();
+        ClickDice();
+        EXPECT_GT(GameBoard()->GetDice().MovesLeft(), 0);
+        int changed = 0;
+        for (int y = face.top; y < face.bottom; ++y)
+            for (int x = face.left; x < face.right; ++x)
+                if (Surface().GetPixel(x, y) != before.GetPixel(x, y))
+                    ++changed;
+        EXPECT_GT(changed, 0) << "the rolled face is drawn";
+        Stop();
+        Game::ResetColdStartForTest();
+    }
+}
+
+// The board stands on the tiled "chips.bmp".
+TEST_F(BoardViewShowsTest, TheBackgroundIsTheTiledChipsPicture)
+{
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(VARNLEY_SOURCE_DIR) / "data" / "chips.bmp"));
+    StartMatch();
+    const platform::Bitmap* tile = view->GetBackgroundBitmap();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->GetSize(), platform::Size(128, 128));
+    const Board& board = *GameBoard();
+    ASSERT_GT(board.x, 4);
+    int compared = 0;
+    for (int y = 0; y < ClientHeight() - 30; y += 7)
+        for (int x = 0; x < board.x; x += 3) {
+            EXPECT_EQ(Surface().GetPixel(x, y), tile->GetPixel(x % tile->Width(), y % tile->Height()))
+                << x << "," << y;
+            ++compared;
+        }
+    EXPECT_GT(compared, 50);
+}
+
+// Options > Match... shows the match type, read-only.
+TEST_F(BoardViewShowsTest, OptionsMatchShowsTheMatchTypeReadOnly)
+{
+    StartMatch();
+    const std::string before = Match()->GetRules().GetRulesString();
+    dialogtest::Script script(*game(), {[](platform::Dialog& dialog) {
+        EXPECT_EQ(dialog.GetResourceId(), kMatchTypeDialogId);
+        EXPECT_EQ(dialog.GetCaption(), "Backgammon Match Type");
+        EXPECT_EQ(dialogtest::TextOf(dialog, BgRulesDialog::kPointsEditId), "3");
+        EXPECT_FALSE(dialogtest::EnabledOf(dialog, BgRulesDialog::kPointsEditId));
+        EXPECT_FALSE(dialogtest::EnabledOf(dialog, BgRulesDialog::kFirstRadioId + 1));
+        dialogtest::Click(dialog, platform::IDOK);
+    }});
+    ASSERT_TRUE(frame()->ChooseMenuItem(500));
+    EXPECT_EQ(Match()->GetRules().GetRulesString(), before);
 }
 
 } // namespace

@@ -1,0 +1,172 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/boardview.h"
+#include "app/shell_support.h"
+#include "bg/backgammongame.h"
+#include "bg/board.h"
+#include "bg/character.h"
+#include "bg/rules.h"
+#include "platform/clock.h"
+#include "platform/frame.h"
+
+// The whole program in a folder of its own with a match on the board view; the user's
+// clicks reach the view as the window system delivers them, and dialogs are answered
+// by posted clicks. Busy delays run on the virtual clock.
+class BoardViewTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        platform::UseVirtualClock(true);
+    }
+    void TearDown() override
+    {
+        ShellTest::TearDown();
+        platform::UseVirtualClock(false);
+    }
+
+    static BackgammonRules QuietRules(const char* player1 = "Bashful", int points = 3)
+    {
+        BackgammonRules rules;
+        rules.soundEffects = false;
+        rules.animation = false;
+        rules.SetPlayer1Name(player1);
+        rules.SetPlayer2Name("Automaton");
+        rules.points = points;
+        rules.manualSeed = true;
+        rules.seed = 11;
+        return rules;
+    }
+    static std::string Rules(const char* player1 = "Bashful", int points = 3)
+    {
+        return QuietRules(player1, points).GetRulesString();
+    }
+
+    // Starts the program first unless it runs.
+    void StartMatch(const std::string& rules = Rules())
+    {
+        if (!app)
+            Start();
+        game()->NewMatch(rules.c_str());
+        Pump();
+        view = game()->GetBoardView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->GetCurrentGame(), nullptr);
+    }
+
+    BackgammonGame* Match() const { return view ? view->GetCurrentGame() : nullptr; }
+    Board* GameBoard() const { return Match() ? Match()->GetBoard() : nullptr; }
+
+    void Click(int x, int y)
+    {
+        view->EvLButtonDown(platform::mk::LButton, platform::Point(x, y));
+        view->EvLButtonUp(0, platform::Point(x, y));
+        Pump();
+    }
+
+    void ClickDice()
+    {
+        const Die& die = GameBoard()->GetDice().GetDie1();
+        Click(die.X() + die.Width() / 2, die.Y() + die.Height() / 2);
+    }
+
+    // The newest checker of the stack with that absolute index.
+    void ClickTopChecker(int index)
+    {
+        Point& point = GameBoard()->PointAt(index);
+        const int slot = point.GetCount() - 1;
+        Click(point.CheckerX(slot) + point.CheckerWidth() / 2,
+              point.CheckerY(slot) + point.CheckerHeight() / 2);
+    }
+
+    // A step of the human as the records name it: the board's own point numbers.
+    static std::string PlaceName(int index)
+    {
+        if (index < 24)
+            return std::to_string(index + 1);
+        return index == 24 || index == 25 ? "bar" : "off";
+    }
+
+    // Plays a human's roll (player 1's by default) by single clicks on its checkers,
+    // rolling first when the dice are not rolled yet. Each step that moved is returned
+    // as "from to to"; the last one only while no computer has played its turn at once
+    // after it.
+    std::vector<std::string> PlayHumanTurn(Character* human = nullptr)
+    {
+        std::vector<std::string> steps;
+        if (!human)
+            human = Match()->Player1();
+        if (Match()->PlayerToMove() != human)
+            return steps;
+        if (GameBoard()->GetDice().MovesLeft() == 0)
+            ClickDice();
+        for (int guard = 0; guard < 8 && Match()->PlayerToMove() == human &&
+                            GameBoard()->GetDice().MovesLeft() > 0 && !Match()->IsGameOver();
+             ++guard) {
+            bool moved = false;
+            // From the bar first, then from the farthest point of the mover's path.
+            for (int position = -1; position < 24; ++position) {
+                const int from = int(GameBoard()->GetPoint(position, human->GetSide())->GetIndex());
+                Board* board = GameBoard();
+                const Point& source = board->PointAt(from);
+                if (source.GetCount() == 0 || source.GetColour() != human->GetPlayerId())
+                    continue;
+                std::array<int, kPointCount> before{};
+                for (int i = 0; i < kPointCount; ++i) {
+                    const Point& point = board->PointAt(i);
+                    before[size_t(i)] = point.GetColour() == human->GetPlayerId() ? point.GetCount() : 0;
+                }
+                const int movesBefore = board->GetDice().MovesLeft();
+                ClickTopChecker(from);
+                if (Match()->GetBoard() != board)
+                    return steps;
+                if (board->GetDice().MovesLeft() == movesBefore && Match()->PlayerToMove() == human)
+                    continue;
+                for (int i = 0; i < kPointCount; ++i) {
+                    const Point& point = board->PointAt(i);
+                    const int now = point.GetColour() == human->GetPlayerId() ? point.GetCount() : 0;
+                    if (i != from && now > before[size_t(i)])
+                        steps.push_back(PlaceName(from) + " to " + PlaceName(i));
+                }
+                moved = true;
+                break;
+            }
+            if (!moved)
+                break;
+        }
+        return steps;
+    }
+
+    // Game > Resign game, conceding a single game in the dialog.
+    dialogtest::Step ConcedeGame()
+    {
+        return [this](platform::Dialog& dialog) {
+            opened.push_back(dialog.GetResourceId());
+            dialogtest::Click(dialog, platform::IDOK);
+        };
+    }
+    // Closes whatever box is open with its OK, noting its template and text.
+    dialogtest::Step Acknowledge()
+    {
+        return [this](platform::Dialog& dialog) {
+            opened.push_back(dialog.GetResourceId());
+            texts.push_back(dialogtest::TextOf(dialog, 220));
+            dialogtest::Click(dialog, platform::IDOK);
+        };
+    }
+
+    std::string Pips() const { return frame()->GetStatusBar().GetIndicatorText(); }
+
+    BoardView* view = nullptr;
+    // Templates and texts of the dialogs the steps answered.
+    std::vector<int> opened;
+    std::vector<std::string> texts;
+};
