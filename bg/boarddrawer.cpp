@@ -324,8 +324,10 @@ int BoardDrawer::PointInSlot(int slot) const
 
 bool BoardDrawer::ShowsNames() const
 {
+    // The names stand under a board drawn on its window; previews and page pictures
+    // show none and keep their whole height.
     const BoardRules& rules = board.GetRules();
-    return rules.present && rules.playerNames;
+    return window != nullptr && rules.present && rules.playerNames;
 }
 
 void BoardDrawer::Layout(int32_t newWidth, int32_t newHeight)

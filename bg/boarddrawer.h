@@ -61,7 +61,8 @@ public:
     void SetCounterStackOffsets();
     void CentreCounterStacks();
 
-    // Whether the rules in force show the players' names under the board.
+    // Whether the players' names stand under the board: the rules in force show them
+    // and the board is drawn on a window.
     bool ShowsNames() const;
 
     // Places everything for that size; 0 keeps the stored side, the same size does nothing.

@@ -7,6 +7,7 @@
 #include "bg/board.h"
 #include "bg/boarddrawer.h"
 #include "bg/cube.h"
+#include "common/flexivp.h"
 
 namespace {
 
@@ -210,21 +211,30 @@ TEST(BoardLayout, ZeroKeepsTheStoredSideAndTheSameSizeChangesNothing)
     EXPECT_NE(laid.board.PointAt(3).X(), 1);
 }
 
-TEST(BoardLayout, PlayerNamesTakeTheirStripOffTheHeight)
+TEST(BoardLayout, PlayerNamesTakeTheirStripOffTheHeightOfABoardOnItsWindow)
 {
-    LaidOutBoard laid;
+    FlexiViewPort window(nullptr, nullptr);
+    Board board(BoardAtlas);
+    BoardDrawer drawer(board, &window, nullptr);
+    drawer.BuildGraphics();
     BoardRules rules;
     rules.playerNames = true;
-    laid.board.ApplyRules(rules);
-    laid.drawer->Layout(640, 504);
-    EXPECT_EQ(laid.board.height, 480);
-    EXPECT_EQ(laid.drawer->NamesHeight(), 504);
+    board.ApplyRules(rules);
+    drawer.Layout(640, 504);
+    EXPECT_EQ(board.height, 480);
+    EXPECT_EQ(drawer.NamesHeight(), 504);
     // The rules in force decide at every layout.
     rules.playerNames = false;
-    laid.board.ApplyRules(rules);
-    laid.drawer->Layout(640, 504);
-    EXPECT_EQ(laid.board.height, 504);
-    EXPECT_EQ(laid.drawer->NamesHeight(), 504);
+    board.ApplyRules(rules);
+    drawer.Layout(640, 504);
+    EXPECT_EQ(board.height, 504);
+    EXPECT_EQ(drawer.NamesHeight(), 504);
+    // A preview, drawn into device contexts only, keeps its whole height.
+    LaidOutBoard preview;
+    rules.playerNames = true;
+    preview.board.ApplyRules(rules);
+    preview.drawer->Layout(640, 504);
+    EXPECT_EQ(preview.board.height, 504);
 }
 
 TEST(BoardLayout, FitToWindowCentresTheBoard)
