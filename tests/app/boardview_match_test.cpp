@@ -56,7 +56,32 @@ protected:
             [path](const platform::FileDialogRequest&) { return std::optional<std::string>(path.string()); });
     }
 
+    std::string browserCaption;
+
     BackgammonChallengeManager* Challenges() const { return game()->GetChallengeManager(); }
+
+    // In the match summary: Browse, OK in the browser, then Save (the save dialog
+    // answered with the path) and OK.
+    std::vector<dialogtest::Step> BrowseAndSaveFromTheSummary(const std::filesystem::path& saved)
+    {
+        AnswerSaveDialogWith(saved);
+        return {[this](Dialog& summary) {
+                    opened.push_back(summary.GetResourceId());
+                    EXPECT_EQ(summary.GetCaption(), "Bashful vs Automaton");
+                    dialogtest::Click(summary, 170);
+                },
+                [this](Dialog& browser) {
+                    opened.push_back(browser.GetResourceId());
+                    browserCaption = browser.GetCaption();
+                    dialogtest::Click(browser, platform::IDOK);
+                },
+                [this, saved](Dialog& summary) {
+                    opened.push_back(summary.GetResourceId());
+                    dialogtest::Click(summary, 171);
+                    EXPECT_TRUE(std::filesystem::exists(saved));
+                    dialogtest::Click(summary, platform::IDOK);
+                }};
+    }
 
     // Game > Resign game with "Concede game", then the boxes that follow.
     void ResignGame(std::vector<dialogtest::Step> after)
@@ -156,25 +181,8 @@ TEST_F(BoardViewMatchTest, TheSummaryBrowsesAndSavesTheMatchInPlay)
 {
     StartMatch();
     const std::filesystem::path saved = folder / "mid.bgm";
-    AnswerSaveDialogWith(saved);
-    std::string browserCaption;
     {
-        Script script(*game(), {[&](Dialog& summary) {
-                                    opened.push_back(summary.GetResourceId());
-                                    EXPECT_EQ(summary.GetCaption(), "Bashful vs Automaton");
-                                    dialogtest::Click(summary, 170);
-                                },
-                                [&](Dialog& browser) {
-                                    opened.push_back(browser.GetResourceId());
-                                    browserCaption = browser.GetCaption();
-                                    dialogtest::Click(browser, platform::IDOK);
-                                },
-                                [&](Dialog& summary) {
-                                    opened.push_back(summary.GetResourceId());
-                                    dialogtest::Click(summary, 171);
-                                    EXPECT_TRUE(std::filesystem::exists(saved));
-                                    dialogtest::Click(summary, platform::IDOK);
-                                }});
+        Script script(*game(), BrowseAndSaveFromTheSummary(saved));
         ASSERT_TRUE(frame()->ChooseMenuItem(402));
     }
     EXPECT_EQ(opened, (std::vector<int>{kMatchSummaryDialogId, kBrowseMatchDialogId, kMatchSummaryDialogId}));
@@ -190,28 +198,15 @@ TEST_F(BoardViewMatchTest, TheSummaryAtTheEndOfAMatchBrowsesAndSavesIt)
 {
     StartMatch(Rules("Bashful", 1));
     const std::filesystem::path saved = folder / "end.bgm";
-    AnswerSaveDialogWith(saved);
-    std::string browserCaption;
-    ResignGame({[&](Dialog& summary) {
-                    opened.push_back(summary.GetResourceId());
-                    dialogtest::Click(summary, 170);
-                },
-                [&](Dialog& browser) {
-                    opened.push_back(browser.GetResourceId());
-                    browserCaption = browser.GetCaption();
-                    dialogtest::Click(browser, platform::IDOK);
-                },
-                [&](Dialog& summary) {
-                    dialogtest::Click(summary, 171);
-                    dialogtest::Click(summary, platform::IDOK);
-                },
-                [&](Dialog& newMatch) {
-                    opened.push_back(newMatch.GetResourceId());
-                    newMatch.CmCancel();
-                }});
+    std::vector<dialogtest::Step> steps = BrowseAndSaveFromTheSummary(saved);
+    steps.push_back([&](Dialog& newMatch) {
+        opened.push_back(newMatch.GetResourceId());
+        newMatch.CmCancel();
+    });
+    ResignGame(steps);
     Pump();
     EXPECT_EQ(opened, (std::vector<int>{kResignDialogId, kMatchSummaryDialogId, kBrowseMatchDialogId,
-                                        kNewMatchDialogId}));
+                                        kMatchSummaryDialogId, kNewMatchDialogId}));
     EXPECT_EQ(browserCaption, "Browsing 1 point match : Game 1 of 1");
     BgMatch reread;
     ASSERT_TRUE(reread.FromFile(saved.string().c_str())) << reread.LastError();
