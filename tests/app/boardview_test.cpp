@@ -246,6 +246,8 @@ TEST_F(TextMatchLoadTest, ADamagedTextMatchFileSaysWhereAndKeepsTheMatchInProgre
     EXPECT_EQ(running->GetMatch(), before);
     EXPECT_STREQ(running->Player1()->GetName(), "Bashful");
     EXPECT_NE(frame()->GetStatusBar().GetText(), "Match loaded.");
+}
+
 // ---- what the board view shows --------------------------------------------------
 
 using platform::Color;

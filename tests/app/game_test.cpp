@@ -441,10 +441,15 @@ TEST_F(GameTest, AProgramFolderWithAnAccentKeepsTheLastMatchesInItsOwnFolders)
     EXPECT_TRUE(std::filesystem::exists(folder / "SavedGames" / "LastMatch2.bgm"));
     EXPECT_TRUE(std::filesystem::exists(folder / "Temp" / "CurrentGame.bgm"));
     EXPECT_TRUE(std::filesystem::exists(folder / "bg.ini"));
-    // Nothing was made beside the folder under a misread name.
-    for (const auto& entry : std::filesystem::directory_iterator(folder.parent_path()))
-        if (entry.path().filename().string().rfind("varnley_caf", 0) == 0)
+    // Nothing was made beside the folder under a misread name (other test processes
+    // may have folders of their own there, with other numbers).
+    const std::string suffix = "_" + std::to_string(::getpid());
+    for (const auto& entry : std::filesystem::directory_iterator(folder.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("varnley_caf", 0) == 0 && name.size() > suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
             EXPECT_EQ(entry.path(), folder);
+    }
 }
 
 TEST_F(GameTest, TimerRunsOnTheRootWindow)
