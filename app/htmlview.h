@@ -131,6 +131,7 @@ public:
     const RecentTextList& GetHistory() const { return history; }
     const HTMLInput* GetInput() const { return input.get(); }
     const HTMLOutput* GetOutput() const { return output.get(); }
+    HTMLOutput* GetOutput() { return output.get(); }
     const char* GetBaseDirectory() const { return baseDirectory ? baseDirectory->c_str() : nullptr; }
     const std::string& GetPageText() const { return pageText; }
     bool IsLaidOut() const { return laidOut; }

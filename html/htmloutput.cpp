@@ -170,6 +170,9 @@ void HTMLOutput::BeginLayout(bool resetScroll)
     pendingGraphic = nullptr;
     pendingNumber.reset();
     lineItems.clear();
+    // The recorder holds what the last pass placed.
+    if (recorder)
+        recorder->clear();
     drawnHeight = 0;
     bold = italic = underline = underlineSpaces = heading = hidden = inTitle = preformatted = false;
     if (input)

@@ -94,7 +94,7 @@ public:
     void AddLink(int px, int py, int width, int height, const char* address);
     void AddAnchor(int px, int py, const char* name);
 
-    // Tests: every placed word, rule and picture of the following passes goes here.
+    // Tests: every placed word, rule and picture of the last pass goes here.
     void SetRecorder(std::vector<HTMLPlaced>* list) { recorder = list; }
 
     // Design state, read by the view and the tests.
