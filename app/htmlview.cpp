@@ -204,7 +204,7 @@ bool HTMLView::SetPage(const char* text, const char* path, const char* imageDire
     input = std::make_unique<HTMLInput>(pageText.c_str(), path, imageDirectory);
     if (!output) {
         try {
-            output = std::make_unique<HTMLOutput>(this);
+            output = std::make_unique<HTMLOutput>(this, true);
         } catch (const platform::GdiError&) {
             input.reset();
             ShowHtmlError("Couldn't make the page's drawing area");
@@ -318,18 +318,53 @@ void HTMLView::LayOut()
 {
     const platform::WaitCursor wait;
     for (int pass = 0; pass < 2; ++pass) {
+        const bool resetScroll = resetScrollOnLayout;
         if (pass == 1) {
             const int height = std::min(output->GetY(), kMaxPageHeight);
             CreateBackBuffer(viewWidth > 0 ? viewWidth : -1, std::max(1, height), false);
+            // A kept drawing does not depend on the buffer's height: a pass that already
+            // started from the top would give the same again.
+            if (output->DrawsLater() && resetScroll && GetBackBuffer()) {
+                SetCanvasHeight(output->GetY());
+                break;
+            }
         }
-        RunLayout(resetScrollOnLayout, false);
+        RunLayout(resetScroll, false);
         resetScrollOnLayout = true;
         const bool fits = SetCanvasHeight(output->GetY());
         if (fits || pass == 1 || !doubleBuffered)
             break;
     }
+    drawnBands.clear();
     UpdateStatus();
     laidOut = true;
+}
+
+void HTMLView::ClearBackBuffer()
+{
+    drawnBands.clear();
+    // Without an output yet, the one being made clears its first buffer.
+    if (!output || output->DrawsLater())
+        return;
+    FlexiViewPort::ClearBackBuffer();
+}
+
+void HTMLView::DrawShownRows()
+{
+    platform::Bitmap* const buffer = GetBackBuffer();
+    if (!output || !output->DrawsLater() || !buffer || !laidOut)
+        return;
+    const int bands = (buffer->Height() + kBandRows - 1) / kBandRows;
+    if (int(drawnBands.size()) != bands)
+        drawnBands.assign(size_t(bands), false);
+    const int first = std::max(0, scrollY) / kBandRows;
+    const int last = std::min(bands - 1, (std::max(0, scrollY) + std::max(viewHeight, 1) - 1) / kBandRows);
+    for (int band = first; band <= last; ++band) {
+        if (drawnBands[size_t(band)])
+            continue;
+        output->PaintRows(band * kBandRows, (band + 1) * kBandRows);
+        drawnBands[size_t(band)] = true;
+    }
 }
 
 void HTMLView::LayOutUnbuffered()
@@ -352,6 +387,7 @@ void HTMLView::DropPage(const char* why)
 void HTMLView::Paint(platform::DC& dc, bool erase, const platform::Rect& rect)
 {
     if (busy || !output || !input) {
+        DrawShownRows();
         FlexiViewPort::Paint(dc, erase, rect);
         if (!output || !input)
             ClearWindowColour(backgroundColour);
@@ -367,6 +403,7 @@ void HTMLView::Paint(platform::DC& dc, bool erase, const platform::Rect& rect)
         }
         if (!laidOut)
             LayOut();
+        DrawShownRows();
     } catch (const platform::GdiError&) {
         // A hostile page may ask for a picture no bitmap can hold: no page, no crash.
         DropPage(kTooLarge);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/view.h"
 #include "common/record.h"
@@ -114,6 +115,8 @@ public:
     void SetupWindow() override;
     void Paint(platform::DC& dc, bool erase, const platform::Rect& rect) override;
     void EvSize(unsigned sizeType, const platform::Size& size) override;
+    // The page draws its rows when they are shown: nothing to clear now.
+    void ClearBackBuffer() override;
     void EvLButtonUp(unsigned modKeys, const platform::Point& point) override;
     void EvRButtonDown(unsigned modKeys, const platform::Point& point) override;
     void EvMouseMove(unsigned modKeys, const platform::Point& point) override;
@@ -151,6 +154,8 @@ private:
     void RunLayout(bool resetScroll, bool toBottom);
     // A page too large to draw: dropped, and the user told once the paint is over.
     void DropPage(const char* why);
+    // Draws the rows of the page that the window shows and that are not drawn yet.
+    void DrawShownRows();
     void SetLinkCursor(bool overLink);
 
     std::unique_ptr<GameViewHost> ownHost;
@@ -167,4 +172,7 @@ private:
     RecentTextList history;
     bool resetScrollOnLayout = true;
     bool linkCursorShown = false;
+    // Bands of the back buffer drawn from the layout since it was made or cleared.
+    static constexpr int kBandRows = 256;
+    std::vector<bool> drawnBands;
 };

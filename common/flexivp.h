@@ -64,7 +64,8 @@ public:
     // width -1 keeps the present width. A buffer that cannot be made is retried lower
     // (five attempts in all); when none succeeds the window is unbuffered.
     void CreateBackBuffer(int width, int height, bool toBackBuffer);
-    void ClearBackBuffer();
+    // A window that draws its page later may leave the clearing to that drawing.
+    virtual void ClearBackBuffer();
     // The canvas is at most the back buffer's height; false when the buffer is lower
     // than asked.
     bool SetCanvasHeight(int height);

@@ -107,7 +107,8 @@ Color ParseColour(const char* value)
 
 // ---------------------------------------------------------------- set-up
 
-HTMLOutput::HTMLOutput(FlexiViewPort* target) : view(target), face("Times")
+HTMLOutput::HTMLOutput(FlexiViewPort* target, bool deferDrawing)
+    : view(target), face("Times"), deferRequested(deferDrawing)
 {
     CreateFonts();
     SetArea(10, 10, 200, 200);
@@ -187,16 +188,22 @@ void HTMLOutput::BeginLayout(bool resetScroll)
     if (view) {
         const int width = std::max(1, ClientWidth());
         platform::Bitmap* const buffer = view->GetBackBuffer();
+        bool made = false;
         if (!buffer || buffer->Width() < width) {
             // First pass, or the window grew wider than the buffers made for it.
             view->CreateWorkBitmap(width, kWorkHeight);
             view->CreateBackBuffer(
                 width, buffer ? std::max(buffer->Height(), kFirstBufferHeight) : kFirstBufferHeight, false);
-        } else {
-            if (!view->GetWorkBitmap() || view->GetWorkBitmap()->Width() < width)
-                view->CreateWorkBitmap(width, kWorkHeight);
-            view->ClearBackBuffer();
-            view->PaintWorkBackground();
+            made = true;
+        } else if (!view->GetWorkBitmap() || view->GetWorkBitmap()->Width() < width) {
+            view->CreateWorkBitmap(width, kWorkHeight);
+        }
+        StartDeferring();
+        // New buffers start cleared.
+        if (!made || deferring) {
+            BackClear();
+            if (view->GetWorkBitmap())
+                WorkClear(view->GetWorkBitmap()->Height());
         }
         view->SetWorkOrigin(x, y);
         if (resetScroll)
@@ -316,7 +323,7 @@ void HTMLOutput::NewLine()
             link->x += shift;
         lineLinks.clear();
         if (view)
-            view->BlitWork(left + shift, y, 0, lineHeight);
+            CopyLine(left + shift, y, lineHeight);
     }
     if (pendingNumber) {
         DrawNumber(*pendingNumber, shift);
@@ -336,7 +343,7 @@ void HTMLOutput::NewLine()
         platform::Bitmap* const work = view->GetWorkBitmap();
         const int rows = std::min(std::max(drawnHeight, lineHeight), work->Height());
         if (rows > 0)
-            view->DrawBackground(view->workOriginX, view->workOriginY, work->Width(), rows);
+            WorkClear(rows);
     }
     drawnHeight = 0;
     x = left;
@@ -361,13 +368,7 @@ void HTMLOutput::DrawNumber(const PendingNumber& number, int shift)
     const int width = view->TextWidth(number.text.c_str());
     const int px = number.rightX - width + shift;
     // Left of the work bitmap's origin: drawn straight into the page.
-    const bool wasActive = view->workActive;
-    const bool hadShadow = view->shadowOn;
-    view->workActive = false;
-    view->shadowOn = false;
-    view->WriteText(number.text.c_str(), px, number.y);
-    view->workActive = wasActive;
-    view->shadowOn = hadShadow;
+    BackText(number.text.c_str(), px, number.y);
     Record(HTMLPlaced::Number, number.text, px, number.y, width, lineHeight, false);
 }
 
@@ -434,6 +435,21 @@ void HTMLOutput::DrawImage(const char* name, int px, int py, int width, int heig
     view->DrawNamedBitmap(name, px, py, width, height);
     view->workActive = wasActive;
     view->shadowOn = hadShadow;
+    if (!deferring)
+        return;
+    // Kept too, for rows not drawn yet.
+    std::shared_ptr<platform::Bitmap> bitmap = view->GetSharedBitmap(name);
+    if (!bitmap || bitmap->IsNull())
+        return;
+    BackOp op;
+    op.kind = BackOp::Bitmap;
+    op.x = px;
+    op.y = py;
+    op.width = width == 0 ? bitmap->Width() : width;
+    op.height = height == 0 ? bitmap->Height() : height;
+    op.bitmap = std::move(bitmap);
+    op.rows = platform::Rect(0, py, 1, py + op.height);
+    backOps.push_back(std::move(op));
 }
 
 void HTMLOutput::ImageArrived(const char* name)
@@ -464,7 +480,7 @@ void HTMLOutput::ImageArrived(const char* name)
 void HTMLOutput::DrawWord(const char* word, int px)
 {
     if (view) {
-        view->WriteText(word, px, y);
+        WorkText(word, px, y);
         drawnHeight = std::max(drawnHeight, view->TextHeight());
     }
     Record(HTMLPlaced::Word, word, px, y, view ? view->TextWidth(word) : 0, lineHeight, true);
@@ -538,7 +554,7 @@ void HTMLOutput::TagListItem()
         return;
     }
     if (view)
-        view->DrawCircle(left - 20, y + lineHeight / 2, 5, Color(0, 0, 0));
+        BackCircle(left - 20, y + lineHeight / 2, 5, Color(0, 0, 0));
     Record(HTMLPlaced::Bullet, "", left - 20, y + lineHeight / 2, 5, 5, false);
 }
 
@@ -716,8 +732,9 @@ void HTMLOutput::Tag(HTMLToken& token)
             if (const char* value = token.GetAttribute("bgcolor")) {
                 if (view) {
                     view->SetBackgroundColour(ParseColour(value));
-                    view->ClearBackBuffer();
-                    view->PaintWorkBackground();
+                    BackClear();
+                    if (view->GetWorkBitmap())
+                        WorkClear(view->GetWorkBitmap()->Height());
                 }
             }
             if (const char* value = token.GetAttribute("text")) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -15,6 +16,11 @@
 class FlexiViewPort;
 class HTMLInput;
 class HTMLToken;
+
+namespace platform {
+class Bitmap;
+class DC;
+} // namespace platform
 
 // What the layout put where, for checking a page's layout without reading pixels.
 // Positions are page coordinates after the line's alignment shift.
@@ -59,7 +65,8 @@ public:
     static constexpr int kLargestPicture = 16384;
     static constexpr int kLowestLine = 1 << 28;
 
-    explicit HTMLOutput(FlexiViewPort* target);
+    // With deferDrawing, see SetDeferredDrawing.
+    explicit HTMLOutput(FlexiViewPort* target, bool deferDrawing = false);
     ~HTMLOutput();
     HTMLOutput(const HTMLOutput&) = delete;
     HTMLOutput& operator=(const HTMLOutput&) = delete;
@@ -96,6 +103,13 @@ public:
 
     // Tests: every placed word, rule and picture of the last pass goes here.
     void SetRecorder(std::vector<HTMLPlaced>* list) { recorder = list; }
+
+    // With drawing deferred, a pass into a back buffer only measures and keeps what it
+    // would have drawn; PaintRows then draws any rows of the back buffer from it, with
+    // the pixels the pass would have given them.
+    void SetDeferredDrawing(bool on) { deferRequested = on; }
+    bool DrawsLater() const { return deferring; }
+    void PaintRows(int top, int bottom);
 
     // Design state, read by the view and the tests.
     int listKind = 2;
@@ -168,6 +182,34 @@ private:
     void SetSize(int value);
     void SetLeft(int value);
     void DrawWord(const char* word, int px);
+
+    // The drawing of a pass: at once through the view, or kept for PaintRows.
+    struct WorkOp;
+    struct BackOp;
+    struct LineCopy;
+    struct RowState
+    {
+        int clearOp = 0; // the last work op that filled the whole row
+        platform::Color colour;
+        bool dirty = false; // drawn on since
+        int stamp = -1;     // the line copy whose ops last changed it
+    };
+    void StartDeferring();
+    void WorkText(const char* text, int px, int py);
+    void WorkClear(int rows);
+    void WorkCopy(std::shared_ptr<platform::Bitmap> source, int px, int py, int width, int height,
+                  int sourceX, int sourceY);
+    void WorkBox(const char* text, int px, int py, int width, int height);
+    void WorkPaint(std::function<void(platform::DC&)> paint, int topRow, int rows);
+    void BackClear();
+    void BackLine(int x1, int y1, int x2, int y2, platform::Color lineColour);
+    void BackCircle(int px, int py, int diameter, platform::Color fill);
+    void BackText(const char* text, int px, int py);
+    void CopyLine(int px, int py, int height);
+    // Work ops change rows: their state before this line's ops is kept for the copy.
+    void TouchRows(int first, int end, bool clear, platform::Color fill);
+    void RunWorkOp(const WorkOp& op, platform::Bitmap& work);
+    void PaintLine(const LineCopy& line, platform::Bitmap& work);
     void DrawNumber(const PendingNumber& number, int shift);
     void Record(HTMLPlaced::Kind kind, const std::string& text, int px, int py, int width, int height,
                 bool onLine);
@@ -185,6 +227,85 @@ private:
     std::optional<PendingNumber> pendingNumber;
     std::vector<HTMLPlaced>* recorder = nullptr;
     std::vector<HTMLPlaced> lineItems;
+
+    bool deferRequested = false;
+    bool deferring = false;
+    int workWidth = 0;
+    int workHeight = 0;
+    std::vector<WorkOp> workOps;
+    std::vector<BackOp> backOps;
+    std::vector<LineCopy> lineCopies;
+    std::vector<RowState> rows;
+    std::vector<RowState> rowsBefore; // the rows' state when the current line began
+    std::unique_ptr<platform::Bitmap> spareWork;
+};
+
+// One drawing step into the work bitmap, in its own coordinates.
+struct HTMLOutput::WorkOp
+{
+    enum Kind
+    {
+        Text,  // text in font and colour, transparent
+        Fill,  // a rectangle in colour
+        Copy,  // a part of bitmap, copied
+        Box,   // a picture's alternative text box
+        Paint, // a board picture
+    };
+
+    Kind kind = Fill;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int sourceX = 0;
+    int sourceY = 0;
+    platform::Color colour;
+    std::string text;
+    std::optional<platform::Font> font;
+    std::shared_ptr<platform::Bitmap> bitmap;
+    std::function<void(platform::DC&)> paint;
+};
+
+// One drawing step into the back buffer, in page coordinates.
+struct HTMLOutput::BackOp
+{
+    enum Kind
+    {
+        Clear,  // the whole buffer in colour
+        Line,   // from (x, y) to (x2, y2), without the end point
+        Circle, // filled, diameter width
+        Text,   // text in font and colour, transparent
+        Copy,   // a finished line of the work bitmap (lineCopies[line])
+        Bitmap, // a picture that arrived after the pass
+    };
+
+    Kind kind = Clear;
+    platform::Rect rows; // the part of the page it can change (only its rows count)
+    int x = 0;
+    int y = 0;
+    int x2 = 0;
+    int y2 = 0;
+    int width = 0;
+    int height = 0;
+    int line = 0;
+    platform::Color colour;
+    std::string text;
+    std::optional<platform::Font> font;
+    std::shared_ptr<platform::Bitmap> bitmap;
+};
+
+// A finished line: the work ops from first to end drawn over rows filled as the pass
+// left them, then copied to (x, y).
+struct HTMLOutput::LineCopy
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int first = 0;
+    int end = 0;
+    // Rows up to each end filled in each colour before the ops run.
+    std::vector<std::pair<int, platform::Color>> fills;
 };
 
 // A colour value of a page: "#RRGGBB" or one of five names; anything else is red.

@@ -72,7 +72,10 @@ void HTMLOutput::TagImage(HTMLToken& token, bool closing)
             if (x + width > right)
                 NewLine();
             if (width > 0 && height > 0) {
-                view->DrawGraphic(name, x, y);
+                if (!deferring)
+                    view->DrawGraphic(name, x, y);
+                else if (!r.IsEmpty() && atlas->GetBitmap())
+                    WorkCopy(atlas->SharedBitmap(), x, y, r.Width(), r.Height(), r.left, r.top);
                 Record(HTMLPlaced::Picture, name, x, y, r.Width(), r.Height(), true);
             }
         }
@@ -80,10 +83,11 @@ void HTMLOutput::TagImage(HTMLToken& token, bool closing)
         std::string file = *source;
         if (!file.empty() && file[0] == '$')
             file.erase(0, 1);
-        platform::Bitmap* bitmap = view && !file.empty() ? view->GetBitmap(file.c_str()) : nullptr;
+        std::shared_ptr<platform::Bitmap> bitmap =
+            view && !file.empty() ? view->GetSharedBitmap(file.c_str()) : nullptr;
         std::string shown = file;
         if (!bitmap && view) {
-            bitmap = view->GetBitmap("broken.bmp");
+            bitmap = view->GetSharedBitmap("broken.bmp");
             shown = "broken.bmp";
         }
         if (bitmap) {
@@ -98,8 +102,12 @@ void HTMLOutput::TagImage(HTMLToken& token, bool closing)
                 NewLine();
             if (width > 0 && height > 0) {
                 // Never read beyond the picture itself.
-                view->DrawBitmap(bitmap, x, y, std::min(width, bitmap->Width()),
-                                 std::min(height, bitmap->Height()));
+                const int shownWidth = std::min(width, bitmap->Width());
+                const int shownHeight = std::min(height, bitmap->Height());
+                if (!deferring)
+                    view->DrawBitmap(bitmap.get(), x, y, shownWidth, shownHeight);
+                else if (!bitmap->IsNull())
+                    WorkCopy(bitmap, x, y, shownWidth, shownHeight, 0, 0);
                 Record(HTMLPlaced::Picture, shown, x, y, width, height, true);
                 drawnFromFile = true;
             }
@@ -107,7 +115,7 @@ void HTMLOutput::TagImage(HTMLToken& token, bool closing)
         if (!drawnFromFile && width - 4 >= 11 && height - 4 >= 11) {
             const std::string box = "[" + (alt ? *alt : file) + "]";
             if (view)
-                view->WriteTextBox(box.c_str(), x + 2, y + 2, width - 4, height - 4);
+                WorkBox(box.c_str(), x + 2, y + 2, width - 4, height - 4);
             Record(HTMLPlaced::Box, box, x + 2, y + 2, width - 4, height - 4, true);
         }
     }
@@ -150,10 +158,10 @@ void HTMLOutput::TagRule(HTMLToken& token)
         const Color light(255, 255, 255);
         const int bottomY = y0 + thickness - 1;
         const int rightX = px + width - 1;
-        view->DrawLine(px, y0, rightX, y0, dark, 1, platform::Rop2::CopyPen);
-        view->DrawLine(px, y0, px, bottomY, dark, 1, platform::Rop2::CopyPen);
-        view->DrawLine(px + 1, bottomY, rightX, bottomY, light, 1, platform::Rop2::CopyPen);
-        view->DrawLine(rightX, bottomY, rightX, y0, light, 1, platform::Rop2::CopyPen);
+        BackLine(px, y0, rightX, y0, dark);
+        BackLine(px, y0, px, bottomY, dark);
+        BackLine(px + 1, bottomY, rightX, bottomY, light);
+        BackLine(rightX, bottomY, rightX, y0, light);
     }
     Record(HTMLPlaced::Rule, "", px, y0, width, thickness, false);
 }
@@ -203,9 +211,17 @@ void HTMLOutput::TagBoard(HTMLToken& token)
         const std::optional<std::string> style = AttributeText(token, "style", HTMLToken::kAttributeSize);
         const std::optional<std::string> rules = AttributeText(token, "rules", 63);
 
-        Board board(BoardAtlas);
-        // No window: the board paints only into the device contexts given to it.
-        BoardDrawer drawer(board, nullptr, atlas);
+        // Kept with its drawing: the picture may be painted after the pass.
+        struct Picture
+        {
+            explicit Picture(GraphicsLoader* atlas) : board(BoardAtlas), drawer(board, nullptr, atlas) {}
+            Board board;
+            // No window: the board paints only into the device contexts given to it.
+            BoardDrawer drawer;
+        };
+        const auto picture = std::make_shared<Picture>(atlas);
+        Board& board = picture->board;
+        BoardDrawer& drawer = picture->drawer;
         drawer.BuildGraphics();
         board.x = x - view->workOriginX;
         board.y = y - view->workOriginY;
@@ -226,28 +242,33 @@ void HTMLOutput::TagBoard(HTMLToken& token)
             drawer.BuildGraphics();
             if (atlas == view->halfSizeAtlas)
                 drawer.CentreCounterStacks();
+            drawer.SetX(10);
+            drawer.Layout(width, height);
             if (whole) {
-                drawer.SetX(10);
-                drawer.Layout(width, height);
-                platform::MemoryDC dc(*view->GetWorkBitmap());
-                drawer.Paint(dc);
+                // The names may go below the board's own height.
+                WorkPaint([picture](platform::DC& dc) { picture->drawer.Paint(dc); }, board.y,
+                          height + BoardDrawer::kNamesHeight);
                 Record(HTMLPlaced::Board, points ? *points : "", left + 10, y, width, height, true);
             } else if (shownWidth > 0 && shownHeight > 0) {
-                platform::Bitmap picture(width, height);
-                {
-                    platform::MemoryDC dc(picture);
-                    dc.FillRect(platform::Rect(0, 0, width, height),
-                                platform::Brush(view->backgroundColour.PaletteRelative()));
-                    drawer.SetX(10);
-                    drawer.Layout(width, height);
-                    drawer.Paint(dc);
-                }
-                platform::MemoryDC source(picture);
-                platform::MemoryDC target(*view->GetWorkBitmap());
                 const int copyWidth = std::min(shownWidth, width - std::min(fromX, width));
                 const int copyHeight = std::min(shownHeight, height - std::min(fromY, height));
-                if (copyWidth > 0 && copyHeight > 0)
-                    target.BitBlt(x, 0, copyWidth, copyHeight, source, fromX, fromY, platform::rop::SrcCopy);
+                const platform::Color background = view->backgroundColour;
+                const int atX = x;
+                WorkPaint(
+                    [=](platform::DC& target) {
+                        platform::Bitmap shown(width, height);
+                        {
+                            platform::MemoryDC dc(shown);
+                            dc.FillRect(platform::Rect(0, 0, width, height),
+                                        platform::Brush(background.PaletteRelative()));
+                            picture->drawer.Paint(dc);
+                        }
+                        platform::MemoryDC source(shown);
+                        if (copyWidth > 0 && copyHeight > 0)
+                            target.BitBlt(atX, 0, copyWidth, copyHeight, source, fromX, fromY,
+                                          platform::rop::SrcCopy);
+                    },
+                    0, copyHeight);
                 Record(HTMLPlaced::Board, points ? *points : "", left + x, y, copyWidth, copyHeight, true);
             }
         }

@@ -259,6 +259,9 @@ public:
     TextMetrics GetTextMetrics() const;
     Size GetTextExtent(std::string_view text) const;
     Size GetTextExtent(const char* text) const { return GetTextExtent(std::string_view(text ? text : "")); }
+    // Where the text's glyphs may put pixels, relative to the top-left of its cell (the
+    // cell is the extent; glyphs can reach beyond it). Empty for an empty text.
+    Rect GetTextInk(std::string_view text) const;
 
     struct Impl;
     const Impl& GetImpl() const { return *impl_; }

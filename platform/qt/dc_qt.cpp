@@ -225,8 +225,17 @@ struct DC::Impl
     Kind kind = Kind::Memory;
     Window* window = nullptr;
     std::weak_ptr<bool> windowAlive; // a DC kept past its window draws nothing
-    Bitmap stock;
+    // The stock bitmap is made when it is first drawn into or asked for: most memory
+    // DCs select a bitmap of their own at once.
+    std::optional<Bitmap> stock;
+    bool stockSelected = false;
     Bitmap* bitmap = nullptr;
+    Bitmap* Selected()
+    {
+        if (stockSelected && !stock)
+            stock.emplace(1, 1, 1);
+        return stockSelected ? &*stock : bitmap;
+    }
     Pen pen;
     Brush brush;
     // The default font is made when first needed, so that a DC that draws no text
@@ -254,8 +263,10 @@ struct DC::Impl
     QImage* Target() const
     {
         switch (kind) {
-        case Kind::Memory:
-            return bitmap != nullptr ? qt::ImageOf(*bitmap) : nullptr;
+        case Kind::Memory: {
+            Bitmap* const selected = const_cast<Impl*>(this)->Selected();
+            return selected != nullptr ? qt::ImageOf(*selected) : nullptr;
+        }
         case Kind::Window:
             return WindowLive() ? qt::SurfaceOf(*window) : nullptr;
         case Kind::Screen:
@@ -270,15 +281,18 @@ struct DC::Impl
     }
     Size TargetSize() const
     {
-        if (kind == Kind::Memory && bitmap != nullptr)
-            return bitmap->GetSize();
+        if (kind == Kind::Memory && (stockSelected || bitmap != nullptr))
+            return stockSelected ? Size(1, 1) : bitmap->GetSize();
         if (kind == Kind::Window && WindowLive())
             return window->GetClientRect().GetSize();
         if (kind == Kind::Screen)
             return GetScreenSize();
         return Size();
     }
-    bool Mono() const { return kind == Kind::Memory && bitmap != nullptr && bitmap->IsMonochrome(); }
+    bool Mono() const
+    {
+        return kind == Kind::Memory && (stockSelected || (bitmap != nullptr && bitmap->IsMonochrome()));
+    }
     // Where drawing may land, in target coordinates.
     Rect ClipBox() const
     {
@@ -327,7 +341,7 @@ DC::~DC() = default;
 bool DC::IsValid() const
 {
     return impl_->Target() != nullptr || impl_->kind == Impl::Kind::Screen ||
-           (impl_->kind == Impl::Kind::Memory && impl_->bitmap != nullptr);
+           (impl_->kind == Impl::Kind::Memory && (impl_->stockSelected || impl_->bitmap != nullptr));
 }
 
 Size DC::GetTargetSize() const
@@ -337,8 +351,10 @@ Size DC::GetTargetSize() const
 
 void DC::SelectObject(Bitmap& bitmap)
 {
-    if (impl_->kind == Impl::Kind::Memory)
+    if (impl_->kind == Impl::Kind::Memory) {
         impl_->bitmap = &bitmap;
+        impl_->stockSelected = false;
+    }
 }
 void DC::SelectObject(const Pen& pen)
 {
@@ -363,7 +379,7 @@ void DC::SelectStockBrush(BrushStyle style)
 void DC::RestoreBitmap()
 {
     if (impl_->kind == Impl::Kind::Memory)
-        impl_->bitmap = &impl_->stock;
+        impl_->stockSelected = true;
 }
 void DC::RestorePen()
 {
@@ -387,7 +403,7 @@ void DC::RestoreObjects()
 }
 Bitmap* DC::GetSelectedBitmap() const
 {
-    return impl_->kind == Impl::Kind::Memory ? impl_->bitmap : nullptr;
+    return impl_->kind == Impl::Kind::Memory ? impl_->Selected() : nullptr;
 }
 const Pen& DC::GetPen() const
 {
@@ -956,7 +972,7 @@ bool DC::TextOut(int x, int y, std::string_view text)
     const Font::Impl& f = impl_->GetFont().GetImpl();
     const Point p = impl_->ToTarget(x, y);
     const QString s = qt::ToQString(text);
-    const int width = f.metrics.horizontalAdvance(s);
+    const int width = f.Advance(text);
     const Rect cell(p, Size(width, f.metrics.height()));
     const Rect box = impl_->ClipBox();
     const Rect touched = cell.Inflate(f.metrics.height(), 0).Intersection(box);
@@ -1005,8 +1021,7 @@ TextMetrics DC::GetTextMetrics() const
 MemoryDC::MemoryDC()
 {
     impl_->kind = Impl::Kind::Memory;
-    impl_->stock = Bitmap(1, 1, 1);
-    impl_->bitmap = &impl_->stock;
+    impl_->stockSelected = true;
 }
 
 MemoryDC::MemoryDC(const DC&) : MemoryDC() {}
@@ -1014,6 +1029,7 @@ MemoryDC::MemoryDC(const DC&) : MemoryDC() {}
 MemoryDC::MemoryDC(Bitmap& bitmap) : MemoryDC()
 {
     impl_->bitmap = &bitmap;
+    impl_->stockSelected = false;
 }
 
 MemoryDC::~MemoryDC() = default;

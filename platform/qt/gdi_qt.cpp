@@ -71,9 +71,9 @@ int PixelSizeForCellHeight(const QFont& base, int cellHeight)
     return best;
 }
 
-std::shared_ptr<const Font::Impl> MakeFont(std::string_view face, int height, int width, int weight,
-                                           bool italic, bool underline, bool strikeOut, uint8_t charSet,
-                                           int points)
+std::shared_ptr<const Font::Impl> RealiseFont(std::string_view face, int height, int width, int weight,
+                                              bool italic, bool underline, bool strikeOut, uint8_t charSet,
+                                              int points)
 {
     auto impl = std::make_shared<Font::Impl>();
     impl->face = std::string(face);
@@ -111,7 +111,59 @@ std::shared_ptr<const Font::Impl> MakeFont(std::string_view face, int height, in
     return impl;
 }
 
+// Realised fonts are shared by every font of the same description, so that a page's
+// fonts, made anew for each size change, keep the widths measured before.
+std::shared_ptr<const Font::Impl> MakeFont(std::string_view face, int height, int width, int weight,
+                                           bool italic, bool underline, bool strikeOut, uint8_t charSet,
+                                           int points)
+{
+    using Key = std::tuple<std::string, int, int, int, bool, bool, bool, uint8_t, int>;
+    // Never destroyed: fonts must not outlive the toolkit at the program's end.
+    static auto& realised = *new std::map<Key, std::shared_ptr<const Font::Impl>>();
+    // Pages can ask for many sizes: the cache is bounded, fonts in use keep theirs.
+    constexpr size_t kMostFonts = 256;
+    Key key(std::string(face), height, width, weight, italic, underline, strikeOut, charSet, points);
+    if (const auto it = realised.find(key); it != realised.end())
+        return it->second;
+    if (realised.size() >= kMostFonts)
+        realised.clear();
+    auto impl = RealiseFont(face, height, width, weight, italic, underline, strikeOut, charSet, points);
+    realised.emplace(std::move(key), impl);
+    return impl;
+}
+
 } // namespace
+
+Font::Impl::Measured& Font::Impl::Measure(std::string_view text) const
+{
+    if (const auto it = measured.find(text); it != measured.end())
+        return it->second;
+    constexpr size_t kMostTexts = 16384;
+    if (measured.size() >= kMostTexts)
+        measured.clear();
+    Measured m;
+    m.advance = metrics.horizontalAdvance(qt::ToQString(text));
+    return measured.emplace(std::string(text), m).first->second;
+}
+
+int Font::Impl::Advance(std::string_view text) const
+{
+    return text.empty() ? 0 : Measure(text).advance;
+}
+
+Rect Font::Impl::Ink(std::string_view text) const
+{
+    if (text.empty())
+        return Rect();
+    Measured& m = Measure(text);
+    if (!m.hasInk) {
+        const QRect r = metrics.boundingRect(qt::ToQString(text));
+        const int top = metrics.ascent() + r.top();
+        m.ink = Rect(r.left(), top, r.left() + r.width(), top + r.height());
+        m.hasInk = true;
+    }
+    return m.ink;
+}
 
 std::string MapFontFace(std::string_view face)
 {
@@ -195,8 +247,12 @@ TextMetrics Font::GetTextMetrics() const
 
 Size Font::GetTextExtent(std::string_view text) const
 {
-    const QFontMetrics& fm = impl_->metrics;
-    return Size(text.empty() ? 0 : fm.horizontalAdvance(qt::ToQString(text)), fm.height());
+    return Size(impl_->Advance(text), impl_->metrics.height());
+}
+
+Rect Font::GetTextInk(std::string_view text) const
+{
+    return impl_->Ink(text);
 }
 
 Palette Palette::Default()

@@ -4,6 +4,10 @@
 #include <QFontMetrics>
 #include <QString>
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 #include "platform/gdi.h"
 
 // The realised font behind a Font.
@@ -21,6 +25,25 @@ struct Font::Impl
     uint8_t charSet = Font::kDefaultCharset;
     QFont font;
     QFontMetrics metrics{QFont()};
+
+    // The advance of a text, measured once: pages measure the same words again and again.
+    int Advance(std::string_view text) const;
+    Rect Ink(std::string_view text) const;
+
+private:
+    struct Hash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    struct Measured
+    {
+        int advance = 0;
+        bool hasInk = false;
+        Rect ink;
+    };
+    Measured& Measure(std::string_view text) const;
+    mutable std::unordered_map<std::string, Measured, Hash, std::equal_to<>> measured;
 };
 
 namespace qt {
