@@ -1,13 +1,12 @@
-// Tokenizing and laying out a page of about 200 KB, the size of a long match report.
+// Tokenizing and laying out a page of about 200 KB, the size of a long match report,
+// against the toolkit's QTextDocument laying out the same page.
 #include <cstdlib>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
-#include "common/flexivp.h"
+#include "browser_support.h"
 #include "html/htmlinput.h"
-#include "html/htmloutput.h"
-#include "platform/application.h"
 
 namespace {
 
@@ -48,33 +47,32 @@ void BM_TokenizePage(benchmark::State& state)
 }
 BENCHMARK(BM_TokenizePage)->Unit(benchmark::kMillisecond);
 
+// The layout as the browser view runs it when a page is shown: the pass (or passes)
+// into its back buffer of up to 16,384 pixels, and the rows the window shows.
 void BM_LayOutPage(benchmark::State& state)
 {
     const std::string& page = Page();
-    FlexiViewPort view(nullptr, nullptr, "bench");
-    view.MoveWindow(0, 0, 640, 480);
-    view.Create();
-    HTMLOutput output(&view);
-    output.SetArea(2, 2, 620, 476);
+    bench::Browser browser;
     for (auto _ : state) {
-        HTMLInput input(page.c_str(), "report.htm", nullptr);
-        output.SetInput(&input);
-        output.BeginLayout(true);
-        while (!input.AtEnd()) {
-            HTMLToken token(input.NextToken());
-            token.spaceAfter = input.spaceAfter;
-            if (input.isTag)
-                output.Tag(token);
-            else
-                output.Text(token);
-        }
-        output.EndLayout();
-        output.SetInput(nullptr);
-        benchmark::DoNotOptimize(output.GetY());
+        browser.view->SetPage(page.c_str(), "report.htm", nullptr);
+        browser.Show();
+        benchmark::DoNotOptimize(browser.view->IsLaidOut());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(page.size()));
 }
 BENCHMARK(BM_LayOutPage)->Unit(benchmark::kMillisecond);
+
+// The peer: the toolkit's rich-text engine reading and laying out the same page whole.
+void BM_LayOutPage_QTextDocument(benchmark::State& state)
+{
+    const std::string& page = Page();
+    for (auto _ : state) {
+        QTextDocument document;
+        benchmark::DoNotOptimize(bench::LayOutWithQt(document, page));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(page.size()));
+}
+BENCHMARK(BM_LayOutPage_QTextDocument)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

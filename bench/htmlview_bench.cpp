@@ -1,41 +1,17 @@
-// The browser view showing a page: reading the file, the layout passes into the back
-// buffer (a long page needs the second, taller one and is cut at its limit) and the
-// copy to the window; and going back and forth between two pages of the history.
-#include <cstdlib>
+// The browser view showing a page: reading the file, the layout into the back buffer
+// (a long page is cut at its limit) and the first screen on the window, against the
+// toolkit's QTextDocument reading, laying out and painting the same file; and going
+// back and forth between two help pages of the history.
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <optional>
+#include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
-#include "app/htmlview.h"
-#include "platform/application.h"
+#include "browser_support.h"
 
 namespace {
-
-class BenchHost : public HTMLViewHost
-{
-public:
-    std::optional<std::string> ProgramDirectory() const override { return folder; }
-    std::string TempDirectory() const override { return folder; }
-    std::string PlayerName() const override { return "Bench"; }
-    bool IsGameUnderway() const override { return false; }
-    std::string CurrentChallengeName() const override { return ""; }
-    std::string ChallengeBlockHtml() override { return ""; }
-    LinkHost::CommandResult ExecuteCommand(const char*, const char*) override
-    {
-        return LinkHost::CommandResult::Done;
-    }
-    void Play() override {}
-    void CmAbout() override {}
-    void SetStatusText(const char*) override {}
-
-    std::string folder;
-};
 
 // A page file of about the given size: paragraphs with links, styles and lists.
 std::string WritePage(const std::string& folder, const std::string& name, size_t size)
@@ -52,63 +28,63 @@ std::string WritePage(const std::string& folder, const std::string& name, size_t
     return path;
 }
 
-struct Fixture
-{
-    Fixture()
-    {
-        host.folder = (std::filesystem::temp_directory_path() /
-                       ("varnley_htmlview_bench_" + std::to_string(::getpid())))
-                          .string();
-        std::filesystem::create_directories(host.folder);
-        longPage = WritePage(host.folder, "long.htm", 400 * 1024);
-        shortPage = WritePage(host.folder, "short.htm", 8 * 1024);
-        view = std::make_unique<HTMLView>(nullptr, &host, nullptr, "short.htm", "short.htm");
-        view->MoveWindow(0, 0, 640, 480);
-        view->Create();
-        view->Show();
-        platform::Application::PumpWaitingMessages();
-    }
-    ~Fixture()
-    {
-        view.reset();
-        std::filesystem::remove_all(host.folder);
-    }
-
-    void Show()
-    {
-        view->Invalidate(true);
-        view->UpdateWindow();
-    }
-
-    BenchHost host;
-    std::string longPage;
-    std::string shortPage;
-    std::unique_ptr<HTMLView> view;
-};
+constexpr size_t kLongPage = 400 * 1024;
 
 void BM_LoadAndShowLongPage(benchmark::State& state)
 {
-    Fixture fixture;
+    bench::Browser browser;
+    const std::string path = WritePage(browser.host.folder, "long.htm", kLongPage);
     for (auto _ : state) {
-        fixture.view->LoadPage(fixture.longPage.c_str(), false, false, false, true);
-        fixture.Show();
-        benchmark::DoNotOptimize(fixture.view->IsLaidOut());
+        browser.view->LoadPage(path.c_str(), false, false, false, true);
+        browser.Show();
+        benchmark::DoNotOptimize(browser.view->IsLaidOut());
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture.view->GetPageText().size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(browser.view->GetPageText().size()));
 }
 BENCHMARK(BM_LoadAndShowLongPage)->Unit(benchmark::kMillisecond);
 
+// The peer: the file read, given to a QTextDocument, laid out whole and its first
+// screen painted.
+void BM_LoadAndShowLongPage_QTextDocument(benchmark::State& state)
+{
+    bench::BrowserHost host;
+    const std::string path = WritePage(host.folder, "long.htm", kLongPage);
+    QImage screen(bench::kViewWidth, bench::kViewHeight, QImage::Format_RGB32);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        const std::string page = text.str();
+        bytes = page.size();
+        QTextDocument document;
+        benchmark::DoNotOptimize(bench::LayOutWithQt(document, page));
+        bench::PaintWithQt(document, screen);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+BENCHMARK(BM_LoadAndShowLongPage_QTextDocument)->Unit(benchmark::kMillisecond);
+
+// Two different pages of the program's help, each read, laid out and shown again at
+// every step.
 void BM_BackAndForward(benchmark::State& state)
 {
-    Fixture fixture;
-    fixture.view->LoadPage(fixture.shortPage.c_str(), false, true, false, true);
-    fixture.view->LoadPage("short.htm", true, true, false, true);
+    bench::Browser browser;
+    const std::filesystem::path help =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "help";
+    std::filesystem::copy(help, browser.host.folder + "/help");
+    browser.view->LoadPage("help/index.htm", false, true, false, true);
+    browser.view->LoadPage("rules.htm", true, true, false, true);
+    browser.Show();
     for (auto _ : state) {
-        fixture.view->Navigate(HTMLView::NavigateBack);
-        fixture.Show();
-        fixture.view->Navigate(HTMLView::NavigateForward);
-        fixture.Show();
+        browser.view->Navigate(HTMLView::NavigateBack);
+        browser.Show();
+        browser.view->Navigate(HTMLView::NavigateForward);
+        browser.Show();
     }
+    if (browser.view->GetHistory().Current() == nullptr ||
+        std::string(browser.view->GetHistory().Current()).find("rules.htm") == std::string::npos)
+        state.SkipWithError("the history does not end at the second page");
 }
 BENCHMARK(BM_BackAndForward)->Unit(benchmark::kMillisecond);
 
