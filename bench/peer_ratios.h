@@ -26,7 +26,7 @@ public:
     {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                results[run.benchmark_name()] = run;
+                results[run.run_name.function_name] = run;
         benchmark::ConsoleReporter::ReportRuns(runs);
     }
 

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fontconfig
   xvfb xauth x11-utils imagemagick
-  xdotool
+  xdotool libxcb1-dev
 )
 
 missing=()
