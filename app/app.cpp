@@ -8,6 +8,7 @@
 #include "common/remotedebugger.h"
 #include "common/syshelpers.h"
 #include "platform/files.h"
+#include "platform/image.h"
 #include "resources/dialogs_common.h"
 #include "resources/dialogs_game.h"
 #include "resources/icons.h"
@@ -23,6 +24,12 @@ App::App(int& argc, char** argv)
     : platform::Application(argc, argv, "Varnley Backgammon"), argumentCount(argc), argumentList(argv)
 {
     applicationFont = std::make_unique<platform::Font>("Arial Bold", 16, 0, 400);
+    // The atlas of the program folder is decoded while the frame is built: the first
+    // paint needs it.
+    const std::string folder = !programDirectoryForTest.empty()
+                                   ? programDirectoryForTest
+                                   : platform::ProgramDirectory(argc > 0 ? argv[0] : nullptr);
+    platform::PrefetchPicture(folder + "/" + Game::kAtlasFileName, platform::ImageKind::Png);
 }
 
 App::~App()

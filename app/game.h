@@ -74,6 +74,7 @@ class Game : public GameBase
 public:
     static constexpr unsigned kClockTimerId = 104;
     static constexpr int kDefaultMenuId = 60;
+    static constexpr const char* kAtlasFileName = "bg16.png";
 
     Game();
     ~Game() override;
@@ -193,7 +194,7 @@ private:
     std::unique_ptr<HTMLView> htmlView;
     int currentViewType = WelcomeView;
     GameStore store;
-    const char* atlasFileName = "bg16.png";
+    const char* atlasFileName = kAtlasFileName;
     const char* paletteAtlasFileName = "bg8.png";
     std::unique_ptr<GraphicsLoader> halfSizeAtlas;
     std::unique_ptr<ChallengeHost> challengeHost;

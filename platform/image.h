@@ -40,6 +40,10 @@ struct Picture
 // names matched ignoring case). Nothing on any failure.
 // Images with alpha are flattened onto black, so transparent parts stay black.
 std::optional<Picture> DecodePicture(std::string_view path, ImageKind kind);
+// Starts reading a picture that will soon be needed on a thread of its own; the next
+// DecodePicture of the same file and kind takes what it read (unless the file changed
+// since). Nothing happens for a file that does not exist.
+void PrefetchPicture(std::string_view path, ImageKind kind);
 std::optional<Picture> DecodePictureData(std::span<const uint8_t> data, ImageKind kind);
 
 // PCX: RLE, 1, 4 or 8 bits with a palette, 24-bit planes. Malformed input gives nothing

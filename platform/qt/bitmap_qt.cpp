@@ -1,6 +1,7 @@
 #include "platform/qt/bitmap_qt.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -8,6 +9,8 @@ namespace platform {
 namespace {
 
 constexpr uint32_t kOpaque = 0xFF000000u;
+// Bitmaps from this size on are made of zeroed memory (black, the unused byte 0).
+constexpr size_t kLazyBytes = size_t(4) << 20;
 
 size_t MonoRowBytes(int width)
 {
@@ -28,10 +31,20 @@ Bitmap::Bitmap(int width, int height, int bitsPerPixel) : impl_(std::make_unique
     impl_->valid = true;
     if (width == 0 || height == 0)
         return; // an empty bitmap: not null, but nothing lands in it
-    impl_->image = QImage(width, height, QImage::Format_RGB32);
-    if (impl_->image.isNull())
-        throw GdiError("out of memory for a bitmap");
-    impl_->image.fill(kOpaque); // new bitmaps start black
+    const size_t bytes = size_t(width) * size_t(height) * 4;
+    if (bytes >= kLazyBytes) {
+        // Zeroed memory is black too, and the system gives it page by page as it is
+        // first written: a tall page buffer costs only the rows drawn.
+        auto* pixels = static_cast<uchar*>(std::calloc(bytes, 1));
+        if (pixels == nullptr)
+            throw GdiError("out of memory for a bitmap");
+        impl_->image = QImage(pixels, width, height, width * 4, QImage::Format_RGB32, &std::free, pixels);
+    } else {
+        impl_->image = QImage(width, height, QImage::Format_RGB32);
+        if (impl_->image.isNull())
+            throw GdiError("out of memory for a bitmap");
+        impl_->image.fill(kOpaque); // new bitmaps start black
+    }
 }
 
 Bitmap::~Bitmap() = default;

@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -362,6 +363,12 @@ void ToolBar::LayoutSession()
         }
     }
     bar->setIconSize(iconSize);
+    // The frame's layout follows now, not at the next turn of the loop: a client shown
+    // meanwhile would be sized (and its page laid out) for the old bar.
+    if (FrameShell* shell = frame_.GetFrameImpl().shell; shell != nullptr && shell->layout() != nullptr) {
+        bar->updateGeometry();
+        shell->layout()->activate();
+    }
 }
 
 // ---------------------------------------------------------------- status bar

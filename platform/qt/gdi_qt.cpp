@@ -46,8 +46,26 @@ std::string AsciiLower(std::string_view text)
     return out;
 }
 
-// A positive LOGFONT height is the cell height: find the pixel size whose line height
-// matches it. Remembered per family and style, since the search makes fonts.
+// The line height of the face at a pixel size. Remembered, since each new size makes
+// a font.
+int LineHeightAt(const QFont& base, int pixelSize)
+{
+    using Key = std::tuple<QString, int, bool, int>;
+    static std::map<Key, int> heights;
+    const Key key(base.family(), base.weight(), base.italic(), pixelSize);
+    if (const auto it = heights.find(key); it != heights.end())
+        return it->second;
+    QFont f = base;
+    f.setPixelSize(pixelSize);
+    const int height = QFontMetrics(f).height();
+    heights.emplace(key, height);
+    return height;
+}
+
+// A positive LOGFONT height is the cell height: the pixel size, between 70% of it and
+// one more, whose line height comes nearest (a line too tall counts double), the
+// smallest of equals. Line heights grow with the size, so the line height at the cell
+// height gives a guess, and a few checks around it find that size.
 int PixelSizeForCellHeight(const QFont& base, int cellHeight)
 {
     using Key = std::tuple<QString, int, int, bool>;
@@ -55,17 +73,27 @@ int PixelSizeForCellHeight(const QFont& base, int cellHeight)
     const Key key(base.family(), base.weight(), cellHeight, base.italic());
     if (const auto it = cache.find(key); it != cache.end())
         return it->second;
-    int best = std::max(1, cellHeight * 87 / 100);
-    int bestDiff = INT_MAX;
-    for (int size = std::max(1, cellHeight * 70 / 100); size <= cellHeight + 1; ++size) {
-        QFont f = base;
-        f.setPixelSize(size);
-        const int h = QFontMetrics(f).height();
-        const int diff = h > cellHeight ? (h - cellHeight) * 2 + 1 : cellHeight - h;
-        if (diff < bestDiff) {
-            bestDiff = diff;
-            best = size;
-        }
+    const int lowest = std::max(1, cellHeight * 70 / 100);
+    const int highest = cellHeight + 1;
+    const auto height = [&base](int size) { return LineHeightAt(base, size); };
+    // The largest size whose line fits the cell (lowest - 1 when none does).
+    int fit = std::clamp(cellHeight * cellHeight / std::max(1, height(cellHeight)), lowest, highest);
+    if (height(fit) <= cellHeight) {
+        while (fit < highest && height(fit + 1) <= cellHeight)
+            ++fit;
+    } else {
+        while (fit >= lowest && height(fit) > cellHeight)
+            --fit;
+    }
+    int best = lowest;
+    if (fit >= lowest) {
+        const int fitting = height(fit);
+        best = fit;
+        while (best > lowest && height(best - 1) == fitting)
+            --best;
+        const int tooTall = fit + 1;
+        if (tooTall <= highest && (height(tooTall) - cellHeight) * 2 + 1 < cellHeight - fitting)
+            best = tooTall;
     }
     cache.emplace(key, best);
     return best;

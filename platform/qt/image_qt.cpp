@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <future>
 #include <vector>
 
 #include <QBuffer>
@@ -114,12 +116,10 @@ ImageKind ImageKindFromPath(std::string_view path)
     return ImageKind::Unknown;
 }
 
-std::optional<Picture> DecodePicture(std::string_view path, ImageKind kind)
+namespace {
+
+std::optional<Picture> ReadPicture(const std::string& name, ImageKind kind)
 {
-    // The program's path rules: either separator, names matched ignoring case.
-    const std::string name = SystemPath(path);
-    if (name.empty())
-        return std::nullopt;
     std::ifstream in(name, std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;
@@ -131,6 +131,76 @@ std::optional<Picture> DecodePicture(std::string_view path, ImageKind kind)
     if (!in.read(reinterpret_cast<char*>(data.data()), size))
         return std::nullopt;
     return DecodePictureData(data, kind);
+}
+
+// A file as it was when a read of it began: a file written since is read again.
+struct FileStamp
+{
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> StampOf(const std::string& name)
+{
+    std::error_code error;
+    FileStamp stamp;
+    stamp.size = std::filesystem::file_size(name, error);
+    if (error)
+        return std::nullopt;
+    stamp.time = std::filesystem::last_write_time(name, error);
+    if (error)
+        return std::nullopt;
+    return stamp;
+}
+
+struct Prefetch
+{
+    std::string name;
+    ImageKind kind = ImageKind::Unknown;
+    FileStamp stamp;
+    std::future<std::optional<Picture>> picture;
+};
+
+// At most one read ahead; only the program's own thread starts or takes it.
+std::optional<Prefetch>& Prefetched()
+{
+    static std::optional<Prefetch> prefetched;
+    return prefetched;
+}
+
+} // namespace
+
+void PrefetchPicture(std::string_view path, ImageKind kind)
+{
+    const std::string name = SystemPath(path);
+    const std::optional<FileStamp> stamp = name.empty() ? std::nullopt : StampOf(name);
+    if (!stamp)
+        return;
+    std::optional<Prefetch>& prefetched = Prefetched();
+    prefetched.reset();
+    prefetched.emplace();
+    prefetched->name = name;
+    prefetched->kind = kind;
+    prefetched->stamp = *stamp;
+    prefetched->picture = std::async(std::launch::async, [name, kind] { return ReadPicture(name, kind); });
+}
+
+std::optional<Picture> DecodePicture(std::string_view path, ImageKind kind)
+{
+    // The program's path rules: either separator, names matched ignoring case.
+    const std::string name = SystemPath(path);
+    if (name.empty())
+        return std::nullopt;
+    std::optional<Prefetch>& prefetched = Prefetched();
+    if (prefetched && prefetched->name == name && prefetched->kind == kind) {
+        std::optional<Picture> picture = prefetched->picture.get();
+        const bool unchanged = StampOf(name) == prefetched->stamp;
+        prefetched.reset();
+        if (unchanged)
+            return picture;
+    }
+    return ReadPicture(name, kind);
 }
 
 std::optional<Picture> DecodePictureData(std::span<const uint8_t> data, ImageKind kind)

@@ -241,6 +241,33 @@ TEST(BitmapTest, RefusesSizesBeyondTheLimits)
     EXPECT_NO_THROW(Bitmap(640, 480));
 }
 
+TEST(BitmapTest, NewBitmapsOfAnySizeStartBlackAndTakeDrawing)
+{
+    // A page-tall buffer as well as a small one: black everywhere, and what is drawn
+    // and copied there reads back, as text drawn with the toolkit does.
+    for (const Size size : {Size(3, 2), Size(640, 5000), Size(640, 16384)}) {
+        Bitmap b(size.cx, size.cy);
+        EXPECT_EQ(b.GetPixel(0, 0), Color::Black) << size.cy;
+        EXPECT_EQ(b.GetPixel(size.cx - 1, size.cy - 1), Color::Black) << size.cy;
+        Bitmap source(2, 2);
+        source.Fill(kRed);
+        MemoryDC target(b);
+        MemoryDC from(source);
+        target.BitBlt(size.cx - 2, size.cy - 2, 2, 2, from, 0, 0);
+        EXPECT_EQ(b.GetPixel(size.cx - 1, size.cy - 1), kRed);
+        target.SelectObject(Font("Arial", 16));
+        target.SetTextColor(Color::White);
+        target.SetBkMode(BkMode::Transparent);
+        target.TextOut(0, 0, "W");
+        const Bitmap copy = b.Clone();
+        int lit = 0;
+        for (int y = 0; y < std::min(size.cy, 16); ++y)
+            for (int x = 0; x < size.cx && x < 16; ++x)
+                lit += copy.GetPixel(x, y) == Color::Black ? 0 : 1;
+        EXPECT_GT(lit, 0) << size.cy;
+    }
+}
+
 TEST(BitmapTest, BitsAreBlueGreenRedUnusedAndStayOpaque)
 {
     Bitmap b(2, 1);
@@ -460,6 +487,32 @@ TEST(FontTest, HeightsFollowTheLogfontRules)
     EXPECT_GT(Font("Arial", -16).GetTextMetrics().height, 16);
     EXPECT_GT(Font("Arial", 16, 0, Font::kBold).GetTextExtent("rtf").cx,
               Font("Arial", 16).GetTextExtent("rtf").cx);
+}
+
+TEST(FontTest, ACellHeightGivesTheNearestLineOfAnySize)
+{
+    // Every pixel size from 70% of the cell to one more, as a character height; a line
+    // too tall counts double, and of equals the smallest size wins.
+    for (const char* face : {"Times", "Arial", "Courier New", "Arial Bold"})
+        for (const bool italic : {false, true})
+            for (int cell = 6; cell <= 48; ++cell) {
+                int bestHeight = 0;
+                int bestLeading = 0;
+                int bestDiff = 1 << 30;
+                for (int size = std::max(1, cell * 70 / 100); size <= cell + 1; ++size) {
+                    const TextMetrics m = Font(face, -size, 0, Font::kNormal, italic).GetTextMetrics();
+                    const int diff = m.height > cell ? (m.height - cell) * 2 + 1 : cell - m.height;
+                    if (diff < bestDiff) {
+                        bestDiff = diff;
+                        bestHeight = m.height;
+                        bestLeading = m.internalLeading;
+                    }
+                }
+                const TextMetrics got = Font(face, cell, 0, Font::kNormal, italic).GetTextMetrics();
+                EXPECT_EQ(got.height, bestHeight) << face << " " << cell << (italic ? " italic" : "");
+                EXPECT_EQ(got.internalLeading, bestLeading)
+                    << face << " " << cell << (italic ? " italic" : "");
+            }
 }
 
 TEST(FontTest, FacesOfTheOriginalDesktopMapToInstalledOnes)

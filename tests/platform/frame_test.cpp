@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include "platform/application.h"
 #include "platform/qt/window_qt.h"
 #include "platform/resourceerror.h"
 
@@ -376,6 +377,24 @@ TEST_F(FrameTest, AnotherClientTakesTheAreaWhileTheOldOneLivesOn)
     frame->SetClientWindow(view);
     EXPECT_TRUE(view->IsVisible());
     EXPECT_FALSE(second->IsVisible());
+}
+
+TEST_F(FrameTest, AClientShownAfterTheBarChangesGetsItsFinalSizeAtOnce)
+{
+    // Taller buttons than the bar had: the client area shrinks before anything else
+    // runs, so that a client shown now is sized once, for the bar it will have.
+    const Size before = frame->GetClientAreaSize();
+    Bitmap tall(24, 40);
+    tall.Fill(Color(30, 30, 200));
+    frame->GetToolBar().Insert(std::make_unique<ButtonGadget>(tall, 200));
+    const Size after = frame->GetClientAreaSize();
+    EXPECT_LT(after.cy, before.cy);
+    auto* second = new View(root.get());
+    frame->SetClientWindow(second);
+    EXPECT_EQ(second->lastSize, after);
+    platform::Application::PumpWaitingMessages();
+    EXPECT_EQ(frame->GetClientAreaSize(), after);
+    EXPECT_EQ(second->lastSize, after);
 }
 
 TEST_F(FrameTest, AClientDeletedWhileItIsTheClientLeavesTheFrameWithout)

@@ -135,6 +135,45 @@ TEST(PictureTest, AlphaIsFlattenedOntoBlack)
     EXPECT_EQ(picture->bitmap.BitsPixel(), 32);
 }
 
+TEST(PictureTest, APrefetchedFileGivesWhatItHoldsWhenItIsAskedFor)
+{
+    const std::string path = testing::TempDir() + "/prefetched_picture.png";
+    const auto write = [&path](QRgb colour) {
+        QImage image(3, 2, QImage::Format_RGB32);
+        image.fill(colour);
+        const std::vector<uint8_t> bytes = Encode(image, "png");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    write(qRgb(10, 20, 30));
+    PrefetchPicture(path, ImageKind::Png);
+    std::optional<Picture> picture = DecodePicture(path, ImageKind::Png);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->bitmap.GetPixel(2, 1), Color(10, 20, 30));
+
+    // Written again after the read ahead began (another size, so that the change shows
+    // whatever the clock's grain): the new picture.
+    PrefetchPicture(path, ImageKind::Png);
+    {
+        QImage image(4, 2, QImage::Format_RGB32);
+        image.fill(qRgb(200, 0, 0));
+        const std::vector<uint8_t> bytes = Encode(image, "png");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    picture = DecodePicture(path, ImageKind::Png);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->bitmap.Width(), 4);
+    EXPECT_EQ(picture->bitmap.GetPixel(0, 0), Color(200, 0, 0));
+
+    // Another file is read as it is; a missing one gives nothing either way.
+    PrefetchPicture(path, ImageKind::Png);
+    EXPECT_FALSE(DecodePicture(path + ".missing", ImageKind::Png).has_value());
+    PrefetchPicture(path + ".missing", ImageKind::Png);
+    EXPECT_FALSE(DecodePicture(path + ".missing", ImageKind::Png).has_value());
+    std::remove(path.c_str());
+}
+
 TEST(PictureTest, IndexedImagesBringTheirPalette)
 {
     QImage indexed(2, 2, QImage::Format_Indexed8);
