@@ -199,21 +199,26 @@ size_t Bitmap::SetBitmapBits(size_t count, const void* bits)
 
 namespace qt {
 
-Bitmap BitmapFromImage(const QImage& image)
+Bitmap BitmapFromImage(QImage image)
 {
     if (image.isNull())
         return Bitmap();
     if (image.width() > Bitmap::kMaxSide || image.height() > Bitmap::kMaxSide ||
         int64_t(image.width()) * image.height() * 4 > Bitmap::kMaxBytes)
         throw GdiError("picture too large for a bitmap");
-    Bitmap bitmap(image.width(), image.height());
-    QImage converted = image.convertToFormat(QImage::Format_RGB32);
+    // Taken over as it is when it is already ours alone and of our format.
+    QImage converted = image.format() == QImage::Format_RGB32 ? std::move(image)
+                                                              : image.convertToFormat(QImage::Format_RGB32);
+    if (converted.isNull())
+        throw GdiError("out of memory for a bitmap");
     for (int y = 0; y < converted.height(); ++y) {
         auto* row = reinterpret_cast<uint32_t*>(converted.scanLine(y));
         for (int x = 0; x < converted.width(); ++x)
             row[x] |= kOpaque;
     }
+    Bitmap bitmap;
     bitmap.GetImpl()->image = std::move(converted);
+    bitmap.GetImpl()->valid = true;
     return bitmap;
 }
 

@@ -26,7 +26,7 @@ inline QImage* ImageOf(const Bitmap& bitmap)
 }
 
 // Makes a bitmap that takes over an image (converted to RGB32, alpha dropped).
-Bitmap BitmapFromImage(const QImage& image);
+Bitmap BitmapFromImage(QImage image);
 
 } // namespace qt
 } // namespace platform

@@ -62,16 +62,15 @@ std::optional<Picture> FromQImage(const QImage& image, Palette palette)
         return std::nullopt;
     QImage flat;
     if (image.hasAlphaChannel()) {
-        // Transparent parts become black, the colour the masks leave out.
-        flat = QImage(image.size(), QImage::Format_RGB32);
-        flat.fill(0xFF000000u);
-        QPainter p(&flat);
-        p.drawImage(0, 0, image);
+        // Transparent parts become black, the colour the masks leave out: a colour
+        // drawn over black is its premultiplied form.
+        flat = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        flat.reinterpretAsFormat(QImage::Format_RGB32);
     } else {
         flat = image.convertToFormat(QImage::Format_RGB32);
     }
     try {
-        Picture picture{qt::BitmapFromImage(flat), std::move(palette)};
+        Picture picture{qt::BitmapFromImage(std::move(flat)), std::move(palette)};
         return picture;
     } catch (const GdiError&) {
         return std::nullopt;
