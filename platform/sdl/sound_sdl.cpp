@@ -1,6 +1,7 @@
 #include "platform/sound.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstring>
 #include <string>
@@ -10,6 +11,58 @@
 
 namespace platform {
 namespace {
+
+// The audio library is loaded when the first sound plays, not with the program: it
+// brings some thirty libraries of its own, which every start would wait for.
+struct AudioLibrary
+{
+    decltype(&SDL_SetHint) SetHint = nullptr;
+    decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
+    decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
+    decltype(&SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
+    decltype(&SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
+    decltype(&SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
+    decltype(&SDL_RWFromConstMem) RWFromConstMem = nullptr;
+    decltype(&SDL_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&SDL_FreeWAV) FreeWAV = nullptr;
+    decltype(&SDL_BuildAudioCVT) BuildAudioCVT = nullptr;
+    decltype(&SDL_ConvertAudio) ConvertAudio = nullptr;
+    decltype(&SDL_GetQueuedAudioSize) GetQueuedAudioSize = nullptr;
+    decltype(&SDL_ClearQueuedAudio) ClearQueuedAudio = nullptr;
+    decltype(&SDL_QueueAudio) QueueAudio = nullptr;
+};
+
+// Null when the library or one of its functions is missing: then every sound is silent.
+const AudioLibrary* Sdl()
+{
+    static const AudioLibrary* const loaded = []() -> const AudioLibrary* {
+        void* handle = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr)
+            return nullptr;
+        static AudioLibrary library;
+        bool complete = true;
+        const auto bind = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
+            complete = complete && function != nullptr;
+        };
+        bind(library.SetHint, "SDL_SetHint");
+        bind(library.InitSubSystem, "SDL_InitSubSystem");
+        bind(library.QuitSubSystem, "SDL_QuitSubSystem");
+        bind(library.OpenAudioDevice, "SDL_OpenAudioDevice");
+        bind(library.CloseAudioDevice, "SDL_CloseAudioDevice");
+        bind(library.PauseAudioDevice, "SDL_PauseAudioDevice");
+        bind(library.RWFromConstMem, "SDL_RWFromConstMem");
+        bind(library.LoadWAV_RW, "SDL_LoadWAV_RW");
+        bind(library.FreeWAV, "SDL_FreeWAV");
+        bind(library.BuildAudioCVT, "SDL_BuildAudioCVT");
+        bind(library.ConvertAudio, "SDL_ConvertAudio");
+        bind(library.GetQueuedAudioSize, "SDL_GetQueuedAudioSize");
+        bind(library.ClearQueuedAudio, "SDL_ClearQueuedAudio");
+        bind(library.QueueAudio, "SDL_QueueAudio");
+        return complete ? &library : nullptr;
+    }();
+    return loaded;
+}
 
 // The one playback channel: a queued-audio device opened on first use.
 struct Channel
@@ -33,10 +86,12 @@ Channel& OpenChannel()
     if (c.tried)
         return c;
     c.tried = true;
+    if (Sdl() == nullptr)
+        return c;
     // The audio library would catch SIGINT and SIGTERM for an event queue nobody reads,
     // and the program would never learn that its session ends.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    Sdl()->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (Sdl()->InitSubSystem(SDL_INIT_AUDIO) != 0)
         return c;
     c.haveAudio = true;
     SDL_AudioSpec want{};
@@ -45,10 +100,10 @@ Channel& OpenChannel()
     want.channels = 2;
     want.samples = 1024;
     want.callback = nullptr; // queued audio: no callback into the program
-    c.device = SDL_OpenAudioDevice(nullptr, 0, &want, &c.format,
-                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    c.device = Sdl()->OpenAudioDevice(nullptr, 0, &want, &c.format,
+                                      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (c.device != 0)
-        SDL_PauseAudioDevice(c.device, 0);
+        Sdl()->PauseAudioDevice(c.device, 0);
     return c;
 }
 
@@ -58,21 +113,21 @@ bool LoadConverted(std::string_view path, const SDL_AudioSpec* target, std::vect
     std::string bytes;
     if (!ReadFile(path, bytes) || bytes.empty())
         return false;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_RWops* rw = Sdl()->RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw == nullptr)
         return false;
     SDL_AudioSpec loaded{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(rw, 1, &loaded, &buffer, &length) == nullptr)
+    if (Sdl()->LoadWAV_RW(rw, 1, &loaded, &buffer, &length) == nullptr)
         return false;
     bool ok = length > 0;
     if (ok && target == nullptr) {
         samples.assign(buffer, buffer + length);
     } else if (ok) {
         SDL_AudioCVT cvt;
-        const int built = SDL_BuildAudioCVT(&cvt, loaded.format, loaded.channels, loaded.freq, target->format,
-                                            target->channels, target->freq);
+        const int built = Sdl()->BuildAudioCVT(&cvt, loaded.format, loaded.channels, loaded.freq,
+                                               target->format, target->channels, target->freq);
         if (built < 0) {
             ok = false;
         } else {
@@ -81,13 +136,13 @@ bool LoadConverted(std::string_view path, const SDL_AudioSpec* target, std::vect
             std::memcpy(samples.data(), buffer, length);
             cvt.buf = samples.data();
             cvt.len = static_cast<int>(length);
-            if (built > 0 && SDL_ConvertAudio(&cvt) != 0)
+            if (built > 0 && Sdl()->ConvertAudio(&cvt) != 0)
                 ok = false;
             else
                 samples.resize(built > 0 ? static_cast<size_t>(cvt.len_cvt) : length);
         }
     }
-    SDL_FreeWAV(buffer);
+    Sdl()->FreeWAV(buffer);
     return ok && !samples.empty();
 }
 
@@ -104,15 +159,17 @@ SoundResult Play(std::string_view path, SoundMode mode)
     // do not retry it.
     if (FileSize(path) <= 0)
         return SoundResult::Unplayable;
-    if (c.device != 0 && mode == SoundMode::Polite && SDL_GetQueuedAudioSize(c.device) > 0)
+    if (Sdl() == nullptr)
+        return SoundResult::Started; // no audio library: silence, as without a device
+    if (c.device != 0 && mode == SoundMode::Polite && Sdl()->GetQueuedAudioSize(c.device) > 0)
         return SoundResult::Busy;
     std::vector<Uint8> samples;
     if (!LoadConverted(path, c.device != 0 ? &c.format : nullptr, samples))
         return SoundResult::Unplayable;
     if (c.device == 0)
         return SoundResult::Started; // no device: silence, but the play succeeded
-    SDL_ClearQueuedAudio(c.device);
-    if (SDL_QueueAudio(c.device, samples.data(), static_cast<Uint32>(samples.size())) != 0)
+    Sdl()->ClearQueuedAudio(c.device);
+    if (Sdl()->QueueAudio(c.device, samples.data(), static_cast<Uint32>(samples.size())) != 0)
         return SoundResult::Unplayable;
     return SoundResult::Started;
 }
@@ -135,23 +192,23 @@ void SetSoundObserver(SoundObserver observer)
 bool IsSoundPlaying()
 {
     const Channel& c = TheChannel();
-    return c.device != 0 && SDL_GetQueuedAudioSize(c.device) > 0;
+    return c.device != 0 && Sdl()->GetQueuedAudioSize(c.device) > 0;
 }
 
 void StopSound()
 {
     const Channel& c = TheChannel();
     if (c.device != 0)
-        SDL_ClearQueuedAudio(c.device);
+        Sdl()->ClearQueuedAudio(c.device);
 }
 
 void CloseSound()
 {
     Channel& c = TheChannel();
     if (c.device != 0)
-        SDL_CloseAudioDevice(c.device);
+        Sdl()->CloseAudioDevice(c.device);
     if (c.haveAudio)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Sdl()->QuitSubSystem(SDL_INIT_AUDIO);
     c = Channel{};
 }
 
