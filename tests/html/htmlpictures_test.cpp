@@ -162,6 +162,23 @@ TEST_F(PicturesTest, APictureThatArrivesLaterIsDrawnAtItsPlace)
     output->ImageArrived("unknown.bmp");
 }
 
+TEST_F(PicturesTest, APictureThatArrivesLaterStaysWhenAKeptPageIsDrawnAgain)
+{
+    output->SetDeferredDrawing(true);
+    Layout("text");
+    ASSERT_TRUE(output->DrawsLater());
+    output->AddGraphic(std::make_unique<GraphicElement>(40, 100, 0, 0, "cache\\late.bmp", "late.bmp"));
+    display_test::WriteSolidBmp(folder.File("late.bmp"), 20, 10, Color(0, 200, 0));
+    output->ImageArrived("late.bmp");
+    const Rect picture(40, 100, 60, 110);
+    EXPECT_EQ(display_test::CountColour(*view->GetBackBuffer(), picture, Color(0, 200, 0)), 200);
+    // The rows drawn again from what the pass kept: the text, and the picture after it.
+    output->PaintRows(0, view->GetBackBuffer()->Height());
+    EXPECT_EQ(display_test::CountColour(*view->GetBackBuffer(), picture, Color(0, 200, 0)), 200);
+    EXPECT_TRUE(
+        display_test::Touched(*view->GetBackBuffer(), Rect(kLeft, kTop, kLeft + 30, kTop + 16), kGrey));
+}
+
 // ---------------------------------------------------------------- HR
 
 TEST_F(PicturesTest, RulesAreSizedAndPlacedByTheirAttributes)
