@@ -28,6 +28,14 @@ void DrawText(platform::DC& dc, const platform::Font& font, Color colour, int x,
     dc.TextOut(x, y, text);
 }
 
+// The rows a text drawn at y may change: its cell, and where its glyphs reach beyond.
+std::pair<int, int> TextRows(const platform::Font& font, const std::string& text, int y)
+{
+    const Rect ink = font.GetTextInk(text);
+    const int cell = font.GetTextMetrics().height;
+    return {y + std::min(ink.top, 0), y + std::max(ink.bottom, cell)};
+}
+
 void Fill(platform::DC& dc, int x, int y, int width, int height, Color colour)
 {
     dc.SelectObject(Brush(colour.PaletteRelative()));
@@ -92,10 +100,7 @@ void HTMLOutput::WorkText(const char* text, int px, int py)
     op.colour = view->textColour;
     op.text = text;
     op.font = *view->font;
-    const Rect ink = op.font->GetTextInk(op.text);
-    const int cell = op.font->GetTextMetrics().height;
-    const int top = op.y + std::min(ink.top, 0);
-    const int bottom = op.y + std::max(ink.bottom, cell);
+    const auto [top, bottom] = TextRows(*op.font, op.text, op.y);
     workOps.push_back(std::move(op));
     TouchRows(top, bottom, false, Color());
 }
@@ -237,9 +242,8 @@ void HTMLOutput::BackText(const char* text, int px, int py)
     op.text = text;
     op.font = *view->font;
     op.colour = view->textColour;
-    const Rect ink = op.font->GetTextInk(op.text);
-    const int cell = op.font->GetTextMetrics().height;
-    op.rows = Rect(0, py + std::min(ink.top, 0), 1, py + std::max(ink.bottom, cell));
+    const auto [top, bottom] = TextRows(*op.font, op.text, py);
+    op.rows = Rect(0, top, 1, bottom);
     backOps.push_back(std::move(op));
 }
 
