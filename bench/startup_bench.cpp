@@ -1,8 +1,8 @@
 // The program's start as a user meets it: from starting the process to its first
 // painted frame on a real X display (a virtual frame buffer of its own, started here),
-// against a bare Qt main window with a menu bar started the same way in the same run;
-// and each process's peak memory by then. Every start is a first start in a program
-// folder of its own.
+// against a bare Qt main window with a menu bar started the same way, in turns with
+// it; and each process's peak memory by then. Every start is a first start in a
+// program folder of its own. The ratios are printed for the means and the medians.
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -216,42 +216,99 @@ bool StartOnce(const fs::path& program, const std::vector<Band>& bands, double& 
     return shown;
 }
 
-void MeasureStart(benchmark::State& state, const char* executable, const std::vector<Band>& bands)
+struct Sample
+{
+    double seconds = 0;
+    long peakKb = 0;
+};
+
+double MedianMs(std::vector<double> seconds)
+{
+    if (seconds.empty())
+        return 0;
+    std::sort(seconds.begin(), seconds.end());
+    return seconds[seconds.size() / 2] * 1000;
+}
+
+void Report(benchmark::State& state, const std::vector<Sample>& samples)
+{
+    if (samples.empty())
+        return;
+    double peak = 0;
+    std::vector<double> seconds;
+    for (const Sample& sample : samples) {
+        peak += double(sample.peakKb);
+        seconds.push_back(sample.seconds);
+    }
+    state.counters["peak_kb"] = peak / double(samples.size());
+    state.counters["median_ms"] = MedianMs(seconds);
+}
+
+// One program folder per executable, kept for the run.
+struct Program
+{
+    explicit Program(const char* executable)
+        : folder(ProgramFolder(executable)), path(folder / fs::path(executable).filename())
+    {}
+    ~Program()
+    {
+        std::error_code error;
+        fs::remove_all(folder, error);
+    }
+    fs::path folder;
+    fs::path path;
+};
+
+const std::vector<Band> kProgramBands = {{0, 20}, {60, 120}};
+const std::vector<Band> kBareBands = {{0, 20}};
+
+// The bare window's starts, made between the program's so that both meet the same load.
+std::vector<Sample>& BareSamples()
+{
+    static std::vector<Sample> samples;
+    return samples;
+}
+
+// The program: its menu bar, and the welcome page's banner in the client area. Each
+// start of it follows a start of the bare window.
+void BM_StartToFirstFrame(benchmark::State& state)
 {
     if (!Display().IsUp()) {
         state.SkipWithError("no virtual X server (Xvfb) could be started");
         return;
     }
-    const fs::path folder = ProgramFolder(executable);
-    const fs::path program = folder / fs::path(executable).filename();
-    long peakTotal = 0;
+    const Program program(VARNLEY_PROGRAM);
+    const Program bare(BARE_QT_WINDOW);
+    std::vector<Sample> samples;
+    BareSamples().clear();
     for (auto _ : state) {
-        double seconds = 0;
-        long peakKb = 0;
-        if (!StartOnce(program, bands, seconds, peakKb)) {
-            state.SkipWithError("the window was not shown");
+        Sample reference;
+        Sample sample;
+        if (!StartOnce(bare.path, kBareBands, reference.seconds, reference.peakKb) ||
+            !StartOnce(program.path, kProgramBands, sample.seconds, sample.peakKb)) {
+            state.SkipWithError("a window was not shown");
             break;
         }
-        state.SetIterationTime(seconds);
-        peakTotal += peakKb;
+        state.SetIterationTime(sample.seconds);
+        samples.push_back(sample);
+        BareSamples().push_back(reference);
     }
-    if (state.iterations() > 0)
-        state.counters["peak_kb"] = double(peakTotal) / double(state.iterations());
-    std::error_code error;
-    fs::remove_all(folder, error);
-}
-
-// The program: menu bar and the welcome page's banner in the client area.
-void BM_StartToFirstFrame(benchmark::State& state)
-{
-    MeasureStart(state, VARNLEY_PROGRAM, {{0, 20}, {60, 120}});
+    Report(state, samples);
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// The peer: the bare window's menu bar.
+// The peer: the bare window's menu bar, from the starts made between the program's.
 void BM_StartToFirstFrame_BareQt(benchmark::State& state)
 {
-    MeasureStart(state, BARE_QT_WINDOW, {{0, 20}});
+    const std::vector<Sample>& samples = BareSamples();
+    if (samples.empty()) {
+        state.SkipWithError("run together with BM_StartToFirstFrame");
+        return;
+    }
+    size_t next = 0;
+    for (auto _ : state)
+        state.SetIterationTime(samples[next++ % samples.size()].seconds);
+    Report(state, samples);
 }
 BENCHMARK(BM_StartToFirstFrame_BareQt)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 

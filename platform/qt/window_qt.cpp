@@ -163,11 +163,19 @@ void ResizeSurface(Window& window, int width, int height)
         return;
     }
     QImage next(width, height, QImage::Format_RGB32);
-    next.fill(window.GetBkgndColor().ToPixel() | 0xFF000000u);
-    if (!image.isNull()) {
-        QPainter p(&next);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(0, 0, image);
+    const uint32_t background = window.GetBkgndColor().ToPixel() | 0xFF000000u;
+    // What the old surface held stays; only the new part gets the background.
+    const int keptWidth = image.isNull() ? 0 : std::min(width, image.width());
+    const int keptHeight = image.isNull() ? 0 : std::min(height, image.height());
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(next.scanLine(y));
+        int from = 0;
+        if (y < keptHeight) {
+            const auto* old = reinterpret_cast<const uint32_t*>(std::as_const(image).constScanLine(y));
+            std::copy(old, old + keptWidth, row);
+            from = keptWidth;
+        }
+        std::fill(row + from, row + width, background);
     }
     image = std::move(next);
 }
