@@ -364,8 +364,10 @@ void ToolBar::LayoutSession()
     }
     bar->setIconSize(iconSize);
     // The frame's layout follows now, not at the next turn of the loop: a client shown
-    // meanwhile would be sized (and its page laid out) for the old bar.
-    if (FrameShell* shell = frame_.GetFrameImpl().shell; shell != nullptr && shell->layout() != nullptr) {
+    // meanwhile would be sized (and its page laid out) for the old bar. An empty bar is
+    // mostly a moment between taking out one view's buttons and putting in the next's.
+    if (FrameShell* shell = frame_.GetFrameImpl().shell;
+        shell != nullptr && shell->layout() != nullptr && !gadgets_.empty()) {
         bar->updateGeometry();
         shell->layout()->activate();
     }
