@@ -973,9 +973,10 @@ bool DC::TextOut(int x, int y, std::string_view text)
     const Point p = impl_->ToTarget(x, y);
     const QString s = qt::ToQString(text);
     const int width = f.Advance(text);
-    const Rect cell(p, Size(width, f.metrics.height()));
+    const QFontMetrics& metrics = f.Metrics();
+    const Rect cell(p, Size(width, metrics.height()));
     const Rect box = impl_->ClipBox();
-    const Rect touched = cell.Inflate(f.metrics.height(), 0).Intersection(box);
+    const Rect touched = cell.Inflate(metrics.height(), 0).Intersection(box);
     if (touched.IsEmpty())
         return true;
     const bool mono = impl_->Mono();
@@ -985,12 +986,12 @@ bool DC::TextOut(int x, int y, std::string_view text)
         const uint32_t bk = TargetPixel(impl_->bk, mono) | kOpaque;
         painter.fillRect(QRect(cell.left, cell.top, cell.Width(), cell.Height()), QColor::fromRgb(bk));
     }
-    QFont font = f.font;
+    QFont font = f.Realised();
     if (mono)
         font.setStyleStrategy(QFont::NoAntialias);
     painter.setFont(font);
     painter.setPen(QColor::fromRgb(TargetPixel(impl_->text, mono) | kOpaque));
-    painter.drawText(QPointF(p.x, p.y + f.metrics.ascent()), s);
+    painter.drawText(QPointF(p.x, p.y + metrics.ascent()), s);
     painter.end();
     impl_->Touch(touched);
     return true;

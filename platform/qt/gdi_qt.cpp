@@ -99,9 +99,9 @@ int PixelSizeForCellHeight(const QFont& base, int cellHeight)
     return best;
 }
 
-std::shared_ptr<const Font::Impl> RealiseFont(std::string_view face, int height, int width, int weight,
-                                              bool italic, bool underline, bool strikeOut, uint8_t charSet,
-                                              int points)
+std::shared_ptr<const Font::Impl> DescribeFont(std::string_view face, int height, int width, int weight,
+                                               bool italic, bool underline, bool strikeOut, uint8_t charSet,
+                                               int points)
 {
     auto impl = std::make_shared<Font::Impl>();
     impl->face = std::string(face);
@@ -112,7 +112,38 @@ std::shared_ptr<const Font::Impl> RealiseFont(std::string_view face, int height,
     impl->underline = underline;
     impl->strikeOut = strikeOut;
     impl->charSet = charSet;
+    impl->points = points;
+    return impl;
+}
 
+// Realised fonts are shared by every font of the same description, so that a page's
+// fonts, made anew for each size change, keep the widths measured before.
+std::shared_ptr<const Font::Impl> MakeFont(std::string_view face, int height, int width, int weight,
+                                           bool italic, bool underline, bool strikeOut, uint8_t charSet,
+                                           int points)
+{
+    using Key = std::tuple<std::string, int, int, int, bool, bool, bool, uint8_t, int>;
+    // Never destroyed: fonts must not outlive the toolkit at the program's end.
+    static auto& realised = *new std::map<Key, std::shared_ptr<const Font::Impl>>();
+    // Pages can ask for many sizes: the cache is bounded, fonts in use keep theirs.
+    constexpr size_t kMostFonts = 256;
+    Key key(std::string(face), height, width, weight, italic, underline, strikeOut, charSet, points);
+    if (const auto it = realised.find(key); it != realised.end())
+        return it->second;
+    if (realised.size() >= kMostFonts)
+        realised.clear();
+    auto impl = DescribeFont(face, height, width, weight, italic, underline, strikeOut, charSet, points);
+    realised.emplace(std::move(key), impl);
+    return impl;
+}
+
+} // namespace
+
+const QFont& Font::Impl::Realised() const
+{
+    if (realised)
+        return font;
+    realised = true;
     QFont f(QString::fromStdString(MapFontFace(face)));
     const bool faceBold = AsciiLower(face).find("bold") != std::string::npos;
     f.setWeight(weight >= 600 || faceBold ? QFont::Bold : QFont::Normal);
@@ -134,33 +165,16 @@ std::shared_ptr<const Font::Impl> RealiseFont(std::string_view face, int height,
         if (natural > 0)
             f.setStretch(std::clamp(width * 100 / natural, 1, 4000));
     }
-    impl->font = f;
-    impl->metrics = QFontMetrics(f);
-    return impl;
+    font = f;
+    metrics = QFontMetrics(f);
+    return font;
 }
 
-// Realised fonts are shared by every font of the same description, so that a page's
-// fonts, made anew for each size change, keep the widths measured before.
-std::shared_ptr<const Font::Impl> MakeFont(std::string_view face, int height, int width, int weight,
-                                           bool italic, bool underline, bool strikeOut, uint8_t charSet,
-                                           int points)
+const QFontMetrics& Font::Impl::Metrics() const
 {
-    using Key = std::tuple<std::string, int, int, int, bool, bool, bool, uint8_t, int>;
-    // Never destroyed: fonts must not outlive the toolkit at the program's end.
-    static auto& realised = *new std::map<Key, std::shared_ptr<const Font::Impl>>();
-    // Pages can ask for many sizes: the cache is bounded, fonts in use keep theirs.
-    constexpr size_t kMostFonts = 256;
-    Key key(std::string(face), height, width, weight, italic, underline, strikeOut, charSet, points);
-    if (const auto it = realised.find(key); it != realised.end())
-        return it->second;
-    if (realised.size() >= kMostFonts)
-        realised.clear();
-    auto impl = RealiseFont(face, height, width, weight, italic, underline, strikeOut, charSet, points);
-    realised.emplace(std::move(key), impl);
-    return impl;
+    Realised();
+    return metrics;
 }
-
-} // namespace
 
 Font::Impl::Measured& Font::Impl::Measure(std::string_view text) const
 {
@@ -170,7 +184,7 @@ Font::Impl::Measured& Font::Impl::Measure(std::string_view text) const
     if (measured.size() >= kMostTexts)
         measured.clear();
     Measured m;
-    m.advance = metrics.horizontalAdvance(qt::ToQString(text));
+    m.advance = Metrics().horizontalAdvance(qt::ToQString(text));
     return measured.emplace(std::string(text), m).first->second;
 }
 
@@ -185,8 +199,8 @@ Rect Font::Impl::Ink(std::string_view text) const
         return Rect();
     Measured& m = Measure(text);
     if (!m.hasInk) {
-        const QRect r = metrics.boundingRect(qt::ToQString(text));
-        const int top = metrics.ascent() + r.top();
+        const QRect r = Metrics().boundingRect(qt::ToQString(text));
+        const int top = Metrics().ascent() + r.top();
         m.ink = Rect(r.left(), top, r.left() + r.width(), top + r.height());
         m.hasInk = true;
     }
@@ -256,17 +270,17 @@ uint8_t Font::CharSet() const
 }
 std::string Font::MappedFamily() const
 {
-    return impl_->font.family().toStdString();
+    return impl_->Realised().family().toStdString();
 }
 
 TextMetrics Font::GetTextMetrics() const
 {
-    const QFontMetrics& fm = impl_->metrics;
+    const QFontMetrics& fm = impl_->Metrics();
     TextMetrics tm;
     tm.height = fm.height();
     tm.ascent = fm.ascent();
     tm.descent = fm.descent();
-    tm.internalLeading = std::max(0, fm.height() - impl_->font.pixelSize());
+    tm.internalLeading = std::max(0, fm.height() - impl_->Realised().pixelSize());
     tm.externalLeading = std::max(0, fm.leading());
     tm.aveCharWidth = fm.averageCharWidth();
     tm.maxCharWidth = fm.maxWidth();
@@ -275,7 +289,7 @@ TextMetrics Font::GetTextMetrics() const
 
 Size Font::GetTextExtent(std::string_view text) const
 {
-    return Size(impl_->Advance(text), impl_->metrics.height());
+    return Size(impl_->Advance(text), impl_->Metrics().height());
 }
 
 Rect Font::GetTextInk(std::string_view text) const

@@ -23,8 +23,12 @@ struct Font::Impl
     bool underline = false;
     bool strikeOut = false;
     uint8_t charSet = Font::kDefaultCharset;
-    QFont font;
-    QFontMetrics metrics{QFont()};
+    int points = 0;
+
+    // The toolkit's font, found when first measured or drawn with: many fonts are made
+    // long before (or without ever) being used, and finding one costs.
+    const QFont& Realised() const;
+    const QFontMetrics& Metrics() const;
 
     // The advance of a text, measured once: pages measure the same words again and again.
     int Advance(std::string_view text) const;
@@ -44,6 +48,9 @@ private:
     };
     Measured& Measure(std::string_view text) const;
     mutable std::unordered_map<std::string, Measured, Hash, std::equal_to<>> measured;
+    mutable bool realised = false;
+    mutable QFont font;
+    mutable QFontMetrics metrics{QFont()};
 };
 
 namespace qt {
