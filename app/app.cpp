@@ -4,7 +4,7 @@
 
 #include "app/appframe.h"
 #include "app/game.h"
-#include "bg/dicestatsdialog.h"
+#include "bg/ui/dicestatsdialog.h"
 #include "common/remotedebugger.h"
 #include "common/syshelpers.h"
 #include "platform/files.h"

@@ -1,6 +1,6 @@
 #include "app/bgdatarepository.h"
 
-#include "bg/backgammongame.h"
+#include "bg/play/backgammongame.h"
 #include "common/filehelpers.h"
 #include "common/helpers.h"
 #include "platform/files.h"

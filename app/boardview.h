@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/view.h"
-#include "bg/dice.h"
-#include "bg/gamehost.h"
+#include "bg/board/dice.h"
+#include "bg/play/gamehost.h"
 #include "platform/gdi.h"
 
 class BackgammonChallengeManager;

@@ -5,7 +5,7 @@
 #include "app/bgdatarepository.h"
 #include "app/boardview.h"
 #include "app/game.h"
-#include "bg/backgammongame.h"
+#include "bg/play/backgammongame.h"
 #include "common/fellawaydialog.h"
 #include "common/filehelpers.h"
 #include "common/remotedebugger.h"

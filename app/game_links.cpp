@@ -2,8 +2,8 @@
 #include <string>
 
 #include "app/game.h"
-#include "bg/challenge.h"
-#include "bg/rules.h"
+#include "bg/board/rules.h"
+#include "bg/play/challenge.h"
 #include "common/fellawaydialog.h"
 #include "common/syshelpers.h"
 

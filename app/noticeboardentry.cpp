@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "bg/rules.h"
+#include "bg/board/rules.h"
 #include "common/fstring.h"
 #include "common/helpers.h"
 #include "common/idf.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "bg/board.h"
-#include "bg/boarddrawer.h"
+#include "bg/board/board.h"
+#include "bg/ui/boarddrawer.h"
 #include "common/graphics.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"

@@ -9,9 +9,9 @@
 #include <random>
 #include <vector>
 
-#include "bg/board.h"
-#include "bg/enginemanager.h"
-#include "bg/rules.h"
+#include "bg/board/board.h"
+#include "bg/board/rules.h"
+#include "bg/engine/enginemanager.h"
 
 namespace {
 

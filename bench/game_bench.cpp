@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "bg/backgammongame.h"
-#include "bg/character.h"
-#include "bg/rules.h"
+#include "bg/board/rules.h"
+#include "bg/play/backgammongame.h"
+#include "bg/play/character.h"
 #include "platform/clock.h"
 #include "quiet_game_host.h"
 

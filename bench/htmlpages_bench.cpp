@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "bg/bggame.h"
-#include "bg/bgpages.h"
+#include "bg/records/bggame.h"
+#include "bg/records/bgpages.h"
 #include "common/idf.h"
 #include "html/htmlcreator.h"
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "bg/bgmatch.h"
-#include "bg/matimport.h"
+#include "bg/records/bgmatch.h"
+#include "bg/records/matimport.h"
 
 namespace {
 

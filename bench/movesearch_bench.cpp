@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "bg/board.h"
+#include "bg/board/board.h"
 
 namespace {
 

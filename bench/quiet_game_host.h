@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "bg/gamehost.h"
+#include "bg/play/gamehost.h"
 #include "common/random.h"
 
 // A game host for benchmarks: answers every question at once, draws nothing, keeps its

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "bg/bgmatch.h"
-#include "bg/board.h"
-#include "bg/character.h"
-#include "bg/rules.h"
+#include "bg/board/board.h"
+#include "bg/board/rules.h"
+#include "bg/play/character.h"
+#include "bg/records/bgmatch.h"
 
 namespace {
 

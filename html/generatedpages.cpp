@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "bg/bggame.h"
-#include "bg/bgmatch.h"
-#include "bg/bgpages.h"
-#include "bg/rules.h"
+#include "bg/board/rules.h"
+#include "bg/records/bggame.h"
+#include "bg/records/bgmatch.h"
+#include "bg/records/bgpages.h"
 #include "common/fstring.h"
 #include "common/idf.h"
 #include "common/remotedebugger.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "bg/bgpages.h"
+#include "bg/records/bgpages.h"
 #include "common/fstring.h"
 #include "platform/gdi.h"
 

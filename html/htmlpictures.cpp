@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "bg/board.h"
-#include "bg/boarddrawer.h"
-#include "bg/rules.h"
+#include "bg/board/board.h"
+#include "bg/board/rules.h"
+#include "bg/ui/boarddrawer.h"
 #include "common/flexivp.h"
 #include "common/graphics.h"
 #include "html/htmlinput.h"

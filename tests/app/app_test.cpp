@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell_support.h"
-#include "bg/backgammongame.h"
+#include "bg/play/backgammongame.h"
 #include "common/datarepository.h"
 #include "common/fellawaydialog.h"
 #include "platform/frame.h"

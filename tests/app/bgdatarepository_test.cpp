@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "bg/backgammongame.h"
-#include "bg/testhost.h"
+#include "bg/play/backgammongame.h"
+#include "tests/bg/testhost.h"
 
 namespace {
 

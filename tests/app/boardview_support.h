@@ -9,10 +9,10 @@
 
 #include "app/boardview.h"
 #include "app/shell_support.h"
-#include "bg/backgammongame.h"
-#include "bg/board.h"
-#include "bg/character.h"
-#include "bg/rules.h"
+#include "bg/board/board.h"
+#include "bg/board/rules.h"
+#include "bg/play/backgammongame.h"
+#include "bg/play/character.h"
 #include "platform/clock.h"
 #include "platform/frame.h"
 

@@ -1,6 +1,6 @@
+#include <array>
 #include <filesystem>
 #include <optional>
-#include <array>
 #include <string>
 #include <vector>
 
@@ -10,16 +10,16 @@
 #include "app/boardview_support.h"
 #include "app/noticeboardentry.h"
 #include "app/shell_support.h"
-#include "bg/backgammongame.h"
-#include "bg/bgmatch.h"
-#include "bg/board.h"
-#include "bg/boarddrawer.h"
-#include "bg/character.h"
-#include "bg/dicestats.h"
-#include "bg/rules.h"
-#include "bg/rulesdialog.h"
-#include "platform/filedialog.h"
+#include "bg/board/board.h"
+#include "bg/board/rules.h"
+#include "bg/play/backgammongame.h"
+#include "bg/play/character.h"
+#include "bg/records/bgmatch.h"
+#include "bg/records/dicestats.h"
+#include "bg/ui/boarddrawer.h"
+#include "bg/ui/rulesdialog.h"
 #include "platform/bitmap.h"
+#include "platform/filedialog.h"
 #include "platform/frame.h"
 #include "platform/profile.h"
 #include "resources/dialogs_game.h"

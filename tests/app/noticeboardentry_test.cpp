@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "bg/rules.h"
+#include "bg/board/rules.h"
 #include "common/idf.h"
 
 namespace {

@@ -14,12 +14,12 @@
 #include "app/app.h"
 #include "app/appframe.h"
 #include "app/game.h"
-#include "bg/dialogscript.h"
-#include "bg/rules.h"
+#include "bg/board/rules.h"
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/window.h"
+#include "tests/bg/dialogscript.h"
 
 // Player 1 human, player 2 the computer; a fixed seed.
 inline std::string HumanAgainstComputer()

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "bg/board.h"
+#include "bg/board/board.h"
 
 // A position from the mover's point of view: own checkers positive, the opponent's
 // negative, on positions 0-23 of the mover's path (it bears off beyond 23), then the bars.

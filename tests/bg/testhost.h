@@ -11,10 +11,10 @@
 
 #include <unistd.h>
 
-#include "bg/backgammongame.h"
-#include "bg/character.h"
-#include "bg/gamehost.h"
-#include "bg/rules.h"
+#include "bg/board/rules.h"
+#include "bg/play/backgammongame.h"
+#include "bg/play/character.h"
+#include "bg/play/gamehost.h"
 #include "common/random.h"
 #include "platform/clock.h"
 

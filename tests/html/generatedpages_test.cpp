@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "bg/pages_support.h"
-#include "bg/rules.h"
+#include "bg/board/rules.h"
 #include "html/generatedpages.h"
 #include "html/htmlcreator.h"
+#include "tests/bg/pages_support.h"
 
 using pages_test::Count;
 using pages_test::ReadAll;

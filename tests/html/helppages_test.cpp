@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "bg/bgpages.h"
-#include "bg/pages_support.h"
+#include "bg/records/bgpages.h"
+#include "tests/bg/pages_support.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "bg/pages_support.h"
 #include "html/htmlcreator.h"
+#include "tests/bg/pages_support.h"
 
 using pages_test::ReadAll;
 using pages_test::ScratchFolder;

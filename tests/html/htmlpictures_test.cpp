@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bg/board.h"
+#include "bg/board/board.h"
 #include "common/display_support.h"
 #include "common/graphics.h"
 #include "html/html_support.h"

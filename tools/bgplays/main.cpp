@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bg/board.h"
+#include "bg/board/board.h"
 
 namespace {
 

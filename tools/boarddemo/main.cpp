@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "bg/board.h"
-#include "bg/boarddrawer.h"
-#include "bg/cube.h"
+#include "bg/board/board.h"
+#include "bg/board/cube.h"
+#include "bg/ui/boarddrawer.h"
 #include "common/fellawaydialog.h"
 #include "common/flexivp.h"
 #include "common/graphics.h"

@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <string>
 
-#include "bg/bggame.h"
-#include "bg/bgmatch.h"
-#include "bg/board.h"
+#include "bg/board/board.h"
+#include "bg/records/bggame.h"
+#include "bg/records/bgmatch.h"
 #include "platform/encoding.h"
 
 namespace {

@@ -1,0 +1,409 @@
+#include "bg/records/bggame.h"
+
+#include <gtest/gtest.h>
+
+#include "bg/board/board.h"
+#include "bg/board/rules.h"
+#include "bg/play/character.h"
+#include "common/idf.h"
+#include "tests/bg/records/records_support.h"
+
+using namespace records_test;
+
+namespace {
+
+// A game as play leaves it: positions with annotations and move texts, a double by a
+// player whose name has a blank and a quote, the end, and a board waiting for a roll.
+class PlayedGame : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        game.SetPlayers(4711, &ann, &bob, true);
+        game.SetVenue("The \"Crown\" inn");
+        BackgammonRules rules;
+        rules.points = 5;
+        game.SetRulesString(rules.GetRulesString());
+        game.SetStartTime(3900000000u);
+
+        board.GetDice().SetDice(5, 3);
+        game.AddPosition(board, "Opening \"book\" roll", false);
+        game.AppendMoveText("Ann Lee moves 8-3 6-3");
+        ASSERT_TRUE(board.ApplyMoveText("8 3", false));
+        ASSERT_TRUE(board.ApplyMoveText("6 3", false));
+        board.GetDice().SetDice(6, 4);
+        game.AddPosition(board, nullptr, false);
+        game.AppendMoveText("Bob \"B\" Brown moves 24-18 13-9");
+        game.AddEvent(CubeDoubled, &bob, 1);
+        game.AddEvent(GameWonSingle, &ann, 0);
+        board.GetDice().HideBoth();
+        game.SetPendingBoard(board);
+    }
+
+    Character ann{"Ann Lee", true, 0, 0, Hardest};
+    Character bob{"Bob \"B\" Brown", false, 1, 1, Hard};
+    Board board;
+    BgGame game{nullptr, 2};
+};
+
+TEST_F(PlayedGame, GameFileRoundTripKeepsEveryRecordAndTheHeader)
+{
+    const std::string path = ScratchPath("game.bgg");
+    ASSERT_TRUE(game.SaveGameFile(path.c_str()));
+
+    IDF document(path.c_str());
+    ASSERT_FALSE(document.IsBad());
+    EXPECT_EQ(document.Root()->GetChildInt("NumberOfBoards"), game.RecordCount() + 1);
+
+    BgGame loaded(nullptr, 2);
+    ASSERT_TRUE(loaded.Load(document.Root())) << loaded.LastError();
+    // The pending board comes back as one more position.
+    ASSERT_EQ(loaded.RecordCount(), game.RecordCount() + 1);
+    for (int i = 0; i < game.RecordCount(); ++i) {
+        BgBoard& expected = *game.GetRecord(i);
+        if (const char* annotation = expected.GetAnnotation()) {
+            // A double quote would end the text early in the file: it is written as '.
+            std::string quoted = annotation;
+            for (char& c : quoted)
+                if (c == '"')
+                    c = '\'';
+            expected.SetAnnotation(quoted.c_str());
+        }
+        if (const char* move = expected.GetMoveText()) {
+            std::string quoted = move;
+            for (char& c : quoted)
+                if (c == '"')
+                    c = '\'';
+            expected.SetMoveText(quoted.c_str());
+        }
+    }
+    for (int i = 0; i < game.RecordCount(); ++i) {
+        const BgBoard& expected = *game.GetRecord(i);
+        const BgBoard& actual = *loaded.GetRecord(i);
+        if (expected.IsEvent()) {
+            EXPECT_EQ(actual.Type(), expected.Type());
+            EXPECT_EQ(actual.GetValue(), expected.GetValue());
+            EXPECT_EQ(Str(actual.GetPlayerName()), Str(expected.GetPlayerName()) == "Bob \"B\" Brown"
+                                                       ? "Bob 'B' Brown"
+                                                       : Str(expected.GetPlayerName()));
+        } else {
+            ExpectSameRecord(expected, actual, i);
+        }
+    }
+    ExpectSameRecord(*game.PendingBoard(), *loaded.GetRecord(game.RecordCount()), game.RecordCount());
+
+    // Names written with the players are read back from the nested player chunk.
+    EXPECT_STREQ(loaded.Player1Name(), "Ann Lee");
+    EXPECT_STREQ(loaded.Player2Name(), "Bob 'B' Brown");
+    EXPECT_EQ(loaded.GetSeed(), 4711);
+    EXPECT_STREQ(loaded.GetVenue(), "The 'Crown' inn");
+    EXPECT_STREQ(loaded.GetRulesString(), game.GetRulesString());
+    EXPECT_TRUE(loaded.HasStartTime());
+    EXPECT_EQ(loaded.StartTime(), 3900000000u);
+    EXPECT_EQ(loaded.EventCount(-1), 2);
+    // A game read from a file starts with player 1, whatever the dice show.
+    EXPECT_EQ(loaded.StartingPlayer(), 0);
+}
+
+TEST_F(PlayedGame, PlainLoadTakesOnlyTheRecords)
+{
+    IDF document;
+    ASSERT_TRUE(game.SaveGame(document));
+    BgGame loaded(nullptr, 1);
+    ASSERT_TRUE(loaded.LoadPlain(document));
+    EXPECT_EQ(loaded.RecordCount(), game.RecordCount() + 1);
+    EXPECT_EQ(loaded.Player1Name(), nullptr);
+    EXPECT_EQ(loaded.GetSeed(), 0);
+    EXPECT_EQ(loaded.StartingPlayer(), 0);
+    EXPECT_EQ(loaded.EventCount(-1), 2);
+}
+
+TEST_F(PlayedGame, EventsAfterTheEndAreIgnored)
+{
+    EXPECT_TRUE(game.IsOver());
+    const int count = game.RecordCount();
+    game.AddEvent(GameCancelled, &bob, 0);
+    EXPECT_EQ(game.RecordCount(), count);
+    EXPECT_EQ(game.EventCount(-1), 2);
+    EXPECT_EQ(game.EventTypeAt(-1), GameWonSingle);
+    EXPECT_EQ(game.EventTextAt(-1), "Game won by Ann Lee.");
+    EXPECT_EQ(game.EventTextAt(2), "Bob \"B\" Brown doubled to 2 points.");
+}
+
+TEST_F(PlayedGame, LaterStatusLinesAddOnlyTheirSteps)
+{
+    game.AppendMoveText("Bob \"B\" Brown moves 9-5");
+    EXPECT_STREQ(game.GetRecord(1)->GetMoveText(), "Bob \"B\" Brown moves 24-18 13-9, 9-5");
+    BgBoard record;
+    record.AppendMoveText("Ann moves 8-3");
+    record.AppendMoveText("Ann moves 6-3");
+    EXPECT_STREQ(record.GetMoveText(), "Ann moves 8-3, 6-3");
+}
+
+TEST(BgGame, UnrolledPositionIsReplacedByTheNextOne)
+{
+    Board board;
+    BgGame game(nullptr, 1);
+    board.GetDice().SetDice(2, 1);
+    game.AddPosition(board, nullptr, false);
+    board.GetDice().HideBoth(); // "//": not rolled yet
+    game.AddPosition(board, nullptr, false);
+    ASSERT_EQ(game.RecordCount(), 2);
+    board.GetDice().SetDice(6, 6);
+    game.AddPosition(board, nullptr, false);
+    EXPECT_EQ(game.RecordCount(), 2);
+    EXPECT_STREQ(game.GetRecord(1)->GetDiceString(), board.GetDiceString());
+
+    // Marked to keep, it stays.
+    board.GetDice().HideBoth();
+    game.AddPosition(board, nullptr, true);
+    board.GetDice().SetDice(3, 4);
+    game.AddPosition(board, nullptr, false);
+    EXPECT_EQ(game.RecordCount(), 4);
+    // die 2 < die 1 at the first position: player 1 started.
+    EXPECT_EQ(game.StartingPlayer(), 0);
+    EXPECT_EQ(game.PlayerToMoveAfter(2), 0);
+    EXPECT_EQ(game.PlayerToMoveAfter(3), 1);
+}
+
+TEST(BgGame, EventWithoutPlayerIsWrittenAsAmpersandAndReadBackWithoutName)
+{
+    BgGame game(nullptr, 1);
+    Board board;
+    board.GetDice().SetDice(4, 2);
+    game.AddPosition(board, nullptr, false);
+    game.AddEvent(GameCancelled, nullptr, 0);
+    IDF document;
+    ASSERT_TRUE(game.Save(document.Root(), false));
+    EXPECT_STREQ(document.Root()->Find("Board1")->GetChildString("Event"), "1 & 0");
+    BgGame loaded(nullptr, 1);
+    ASSERT_TRUE(loaded.Load(document.Root()));
+    EXPECT_EQ(loaded.GetRecord(1)->GetPlayerName(), nullptr);
+    EXPECT_EQ(loaded.EventTextAt(1), "Game cancelled");
+}
+
+TEST(BgGame, EventNamesWithBlanksReadWhole)
+{
+    const struct
+    {
+        const char* event;
+        int type;
+        const char* name;
+        int value;
+    } cases[] = {
+        {"3 John Smith 2", 3, "John Smith", 2},
+        {"7 Ann  Lee 100", 7, "Ann  Lee", 100},
+        {"4 <NULL> 1", 4, nullptr, 1},
+        {"4 <void> 1", 4, nullptr, 1},
+        {"10 & 4", 10, nullptr, 4},
+        {"9 Bob -1", 9, "Bob", -1},
+    };
+    for (const auto& c : cases) {
+        IDF::Chunk chunk("Board0", IDF::String, "...", 0);
+        chunk.SetString("Event", c.event);
+        BgBoard record;
+        ASSERT_TRUE(record.Load(&chunk)) << c.event;
+        EXPECT_EQ(record.Type(), c.type) << c.event;
+        EXPECT_EQ(Str(record.GetPlayerName()), Str(c.name)) << c.event;
+        EXPECT_EQ(record.GetValue(), c.value) << c.event;
+    }
+    for (const char* bad : {"", "3", "x Bob 1", "3 Bob x", "0 Bob 1", "11 Bob 1", "99999999999 a 1"}) {
+        IDF::Chunk chunk("Board0", IDF::String, "...", 0);
+        chunk.SetString("Event", bad);
+        BgBoard record;
+        EXPECT_FALSE(record.Load(&chunk)) << '"' << bad << '"';
+    }
+}
+
+TEST(BgGame, EventTextsNameThePlayerOrVoid)
+{
+    const struct
+    {
+        int type;
+        const char* name;
+        int value;
+        const char* text;
+        const char* play;
+    } cases[] = {
+        {GameCancelled, nullptr, 0, "Game cancelled", "<void> cancelled the game"},
+        {CubePassed, "Ann", 2, "Ann offered the cube and opponent resigned.",
+         "Ann offered the cube and opponent resigned."},
+        {CubeDoubled, "Ann", 2, "Ann doubled to 4 points.", "Ann doubles to 4"},
+        {GameWonGammon, "Bob", 0, "Game won with a gammon by Bob.", "Bob wins with a gammon"},
+        {GameWonBackgammon, nullptr, 0, "Game won with a backgammon", "<void> wins with a backgammon"},
+        {GameResigned, "Bob", 1, "Bob resigned the game and concedes 1 point.",
+         "Bob resigned the game and concedes 1 point."},
+        {GameResigned, "Bob", 3, "Bob resigned the game and concedes 3 points.",
+         "Bob resigned the game and concedes 3 points."},
+        {GameResigned, "Bob", 100, "Bob resigned the match.", "Bob resigned the match."},
+        {MatchResigned, "Bob", 0, "Bob resigned the match.", "Bob resigns match."},
+        {LostOnTime, "Ann", 0, "Ann lost on time.", "Ann lost on time."},
+        {CubeBeavered, "Ann", 4, "Ann beavered to 8 points.", "Ann beavered to 8"},
+    };
+    for (const auto& c : cases) {
+        const auto record = BgBoard::ForEventByName(c.type, c.name, c.value);
+        EXPECT_EQ(record->EventText(), c.text);
+        EXPECT_EQ(record->PlayText(), c.play);
+    }
+}
+
+TEST(BgGame, HandWrittenGameFileLoads)
+{
+    IDF document(Fixture("handwritten.bgg").c_str());
+    ASSERT_FALSE(document.IsBad());
+    BgGame game(nullptr, 1);
+    ASSERT_TRUE(game.Load(document.Root())) << game.LastError();
+    ASSERT_EQ(game.RecordCount(), 3);
+    EXPECT_STREQ(game.Player1Name(), "Ann");
+    EXPECT_STREQ(game.Player2Name(), "Bob");
+    EXPECT_STREQ(game.GetVenue(), "Kitchen table");
+    EXPECT_EQ(game.GetSeed(), 0x162e);
+    EXPECT_EQ(game.StartTime(), 0x9c1e5a40u);
+    EXPECT_STREQ(game.GetRecord(1)->GetAnnotation(), "Good start");
+    EXPECT_STREQ(game.GetRecord(1)->GetMoveText(), "Ann moves 8/3 6/5");
+    EXPECT_EQ(game.EventTypeAt(-1), GameWonSingle);
+    EXPECT_EQ(game.EventTextAt(-1), "Game won by Bob.");
+
+    Board board;
+    ASSERT_TRUE(game.ShowRecord(board, 1));
+    EXPECT_STREQ(board.GetPointsString(), game.GetRecord(1)->GetPointsString());
+    EXPECT_FALSE(game.ShowRecord(board, 3));
+}
+
+// Damage of every kind is refused and the record in memory stays as it was.
+TEST(BgGame, DamagedGameFilesAreRefusedAndTheRecordIsKept)
+{
+    const std::string good = ReadAll(Fixture("handwritten.bgg"));
+    ASSERT_FALSE(good.empty());
+    const auto replaced = [&good](const std::string& from, const std::string& to) {
+        std::string text = good;
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"totalTooLarge", replaced("\"Board1\" 89", "\"Board1\" 120")},
+        {"rootTotalTooSmall", replaced("\"Header\" 201", "\"Header\" 150")},
+        {"valueLengthWrong", replaced("\"Points\" 40", "\"Points\" 30")},
+        {"moreBoardsThanWritten", replaced("0x00000003", "0x00000004")},
+        {"noBoards", replaced("0x00000003", "0x00000000")},
+        {"pointsAsNumber", replaced("\"Points\" 50 1 \"00W2,02B1,04B1,05B4,07B2,11W5,12B5,16W3,18W5,23B2\"",
+                                    "\"Points\" 50 4 0x00000001, ")},
+        {"countAsText", replaced("\"NumberOfBoards\" 4 4 0x00000003, ", "\"NumberOfBoards\" 4 1 \"abc\"")},
+        {"positionWithoutDice", replaced("\"Dice\" 6 1 \"6120L\"", "\"Dide\" 6 1 \"6120L\"")},
+        {"badEvent", replaced("\"4 Bob 1\"", "\"x Bob 1\"")},
+    };
+
+    Board board;
+    board.GetDice().SetDice(1, 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = ScratchPath(std::string(c.what) + ".bgg");
+        WriteAll(path, c.text);
+        BgGame game(nullptr, 1);
+        game.SetPlayer1Name("Keep");
+        game.AddPosition(board, "kept", false);
+        IDF document(path.c_str());
+        const bool loaded = !document.IsBad() && game.Load(document.Root());
+        EXPECT_FALSE(loaded);
+        if (!document.IsBad()) {
+            EXPECT_FALSE(game.LastError().empty());
+        }
+        EXPECT_EQ(game.RecordCount(), 1);
+        EXPECT_STREQ(game.Player1Name(), "Keep");
+        EXPECT_STREQ(game.GetRecord(0)->GetAnnotation(), "kept");
+        if (!document.IsBad()) {
+            EXPECT_FALSE(game.LoadPlain(document));
+            EXPECT_EQ(game.RecordCount(), 1);
+        }
+    }
+}
+
+TEST(BgGame, AnnotationOfTheBrowsedRecordChangesOnlyWhenItDiffers)
+{
+    Board board;
+    board.GetDice().SetDice(3, 1);
+    BgGame game(nullptr, 1);
+    game.AddPosition(board, "Nice", false);
+    ASSERT_TRUE(game.ShowRecord(board, 0));
+    game.SetCurrentAnnotation("NICE");
+    EXPECT_STREQ(game.CurrentAnnotation(), "Nice");
+    game.SetCurrentAnnotation("Better");
+    EXPECT_STREQ(game.CurrentAnnotation(), "Better");
+}
+
+TEST(BgGame, MoveStepsInTheMoversNumberingBecomeAbsolute)
+{
+    Board board;
+    board.GetDice().SetDice(3, 1);
+    BgGame game(nullptr, 1);
+    EXPECT_EQ(game.FinishMove(), nullptr);
+    // Side 0: position 16 is index 7, position 19 index 4.
+    game.AddMoveStep(board.GetDice(), 0, 16, 19, false, &board, 0);
+    game.AddMoveStep(board.GetDice(), 0, 18, 19, false, &board, 0);
+    const BackgammonMove* play = game.FinishMove();
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->Text(), "(3,1) 8-5,6-5");
+    EXPECT_EQ(game.CurrentMove(), nullptr);
+
+    board.GetDice().SetDice(6, 2);
+    game.AddMoveStep(board.GetDice(), 0, -1, 5, false, &board, 0);
+    game.AddMoveStep(board.GetDice(), 0, 22, 24, false, &board, 0);
+    EXPECT_EQ(game.FinishMove()->Text(), "(6,2) bar-19,2-off");
+    game.AddMoveStep(board.GetDice(), 1, -1, 1, false, &board, 1);
+    game.AddMoveStep(board.GetDice(), 1, 20, 30, false, &board, 1);
+    EXPECT_EQ(game.FinishMove()->Text(), "(6,2) bar-2,21-off");
+}
+
+TEST(BgGame, BoardFileRoundTripAndDamage)
+{
+    Board board;
+    board.GetDice().SetDice(6, 4);
+    ASSERT_TRUE(board.ApplyMoveText("13 7", false));
+    board.GetDice().SetDice(4, 4);
+    const std::string path = ScratchPath("position.brd");
+    ASSERT_TRUE(SaveBoardFile(path.c_str(), board, true));
+    const std::string points = board.GetPointsString();
+    const std::string dice = board.GetDiceString();
+
+    Board loaded;
+    bool player2 = false;
+    ASSERT_TRUE(LoadBoardFile(path.c_str(), loaded, player2));
+    EXPECT_TRUE(player2);
+    EXPECT_EQ(loaded.GetPointsString(), points);
+    EXPECT_EQ(loaded.GetDiceString(), dice);
+    EXPECT_EQ(ReadAll(path).find("Dominoes"), std::string::npos);
+
+    // A damaged or impossible position leaves the board alone.
+    const std::string text = ReadAll(path);
+    const std::string start = Board().GetPointsString();
+    for (const std::string& damaged :
+         {text.substr(0, text.size() - 20), text.substr(0, text.find("\"Points\"")) + "}\r\n}\r\n"}) {
+        WriteAll(path, damaged);
+        Board untouched;
+        std::string error;
+        EXPECT_FALSE(LoadBoardFile(path.c_str(), untouched, player2, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(untouched.GetPointsString(), start);
+    }
+    std::string error;
+    EXPECT_FALSE(LoadBoardFile((path + ".missing").c_str(), loaded, player2, &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(BgGame, SaveIntoAFolderThatIsMissingFails)
+{
+    BgGame game(nullptr, 1);
+    Board board;
+    board.GetDice().SetDice(3, 1);
+    game.AddPosition(board, nullptr, false);
+    EXPECT_FALSE(game.SaveGameFile((testing::TempDir() + "no/such/folder/game.bgg").c_str()));
+    EXPECT_FALSE(SaveBoardFile((testing::TempDir() + "no/such/folder/b.brd").c_str(), board, false));
+}
+
+} // namespace
