@@ -43,7 +43,7 @@ struct Fixture
 {
     Fixture()
     {
-        match = BgMatch::ForPlayers(nullptr, "AnnvBob1", nullptr, &ann, &bob, 25);
+        match = BgMatch::ForPlayers(nullptr, "AnnvBob1", &ann, &bob, 25);
         match->SetRules(BackgammonRules().GetRulesString());
         for (int i = 1; i <= kGames; ++i)
             match->AddGame(MakeGame(i, ann, bob));

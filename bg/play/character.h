@@ -9,6 +9,7 @@
 #include "bg/board/cube.h"
 #include "bg/engine/engine.h"
 #include "bg/records/bggame.h"
+#include "bg/records/playerrecord.h"
 #include "common/idf.h"
 
 class BackgammonGame;
@@ -18,13 +19,12 @@ class EngineManager;
 class GameHost;
 
 // One side of a game: a human at the computer or a computer player with its engine.
-// It carries the player's identity, its place on the board, its clock for timed
-// matches, its label, the per-game statistics, and its player chunk in the files.
-class Character : public EnginePlayer
+// On top of what the records keep of it (identity, score, engine, player chunk) it
+// carries its place on the board, its clock for timed matches, its label and the
+// per-game statistics.
+class Character : public EnginePlayer, public PlayerRecord
 {
 public:
-    static constexpr int32_t kComputer = 0;
-    static constexpr int32_t kHuman = 1;
     static constexpr int32_t kDragThreshold = 4;
 
     // Level 1 gets the Basic engine, every other level the Refined one.
@@ -32,42 +32,6 @@ public:
     ~Character() override;
     Character(const Character&) = delete;
     Character& operator=(const Character&) = delete;
-
-    const char* GetName() const { return name.c_str(); }
-    void SetName(const char* text);
-    int32_t GetType() const { return type; }
-    bool IsHuman() const { return type == kHuman; }
-    bool IsLocal() const { return local; }
-    void SetLocal(bool value) { local = value; }
-    PlayerId GetPlayerId() const { return playerId; }
-    int32_t GetSide() const { return side; }
-    int32_t GetRating() const { return rating; }
-    void SetRating(int32_t value) { rating = value; }
-    int32_t GetPoints() const { return points; }
-    void SetPoints(int32_t value) { points = value; }
-    EngineManager* GetEngineManager() const { return engine.get(); }
-
-    const char* TypeName() const;
-    const char* ColourName() const;
-    const char* EngineName() const;
-    bool HasSameName(const Character& other) const;
-
-    // "human" or "bot" in any letter case; false for anything else.
-    bool SetTypeText(const char* text);
-    // Accepts anything; "red" and "white" say whether this is the local player.
-    bool SetColourText(const char* text);
-    // Installs the engine of that name, making a manager first when there is none.
-    bool SetEngineText(const char* text);
-
-    // With a tag the values go into a new child "player" (the chunk then allows
-    // duplicate names); without one into the chunk itself.
-    bool Save(IDF::Chunk* chunk, const char* tag) const;
-    // Reads the values Save writes; false when the type or the name is wrong.
-    bool Load(const IDF::Chunk* chunk);
-
-    // Takes over what the player chunk carries (name, type, colour, rating, points,
-    // engine) from another player, as a load that succeeded elsewhere.
-    void CopyRecordFrom(const Character& other);
 
     // Links.
     void Attach(GameHost* host, Board* board, PlayerId id, int32_t boardSide, BitmapDraw* picture);
@@ -237,15 +201,6 @@ private:
     void SettleClock(uint32_t now);
     void MoveLiftedBy(int die);
     std::string StepText(int from, int to) const;
-
-    std::string name;
-    int32_t type = kComputer;
-    bool local = false;
-    std::unique_ptr<EngineManager> engine;
-    int32_t side = 0;
-    PlayerId playerId = 0;
-    int32_t points = 0;
-    int32_t rating = 1500;
 
     // Clock, in milliseconds of the platform's clock.
     int32_t clockLimit = 0; // seconds

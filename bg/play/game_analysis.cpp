@@ -13,6 +13,14 @@
 
 namespace {
 
+// The player a game or match record holds, or the fallback when it holds none. The
+// records hold the players as their record part; this controller gives them Characters.
+Character* RecordedPlayerOr(PlayerRecord* recorded, Character* fallback)
+{
+    Character* const player = dynamic_cast<Character*>(recorded);
+    return player ? player : fallback;
+}
+
 // Names inside blank-separated texts: a blank becomes '*', a '*' the byte 0xA3.
 std::string Encoded(const std::string& text)
 {
@@ -155,8 +163,8 @@ std::string BackgammonGame::PipCountTail(int digits, const BgGame* game) const
     std::string tail;
     if (!game || game->RecordCount() == 0 || !board)
         return tail;
-    const Character* first = game->Player1() ? game->Player1() : player1.get();
-    const Character* second = game->Player2() ? game->Player2() : player2.get();
+    const Character* first = RecordedPlayerOr(game->Player1(), player1.get());
+    const Character* second = RecordedPlayerOr(game->Player2(), player2.get());
     Board copy(*board, BoardLogical);
     for (int i = 0; i < game->RecordCount(); ++i) {
         const BgBoard* const record = game->GetRecord(i);
@@ -183,8 +191,8 @@ std::string BackgammonGame::GameSummaryText(bool withMatch, const BgGame* record
     const int32_t number = match->CurrentGameNumber() + (withMatch ? 1 : 0);
     std::string text =
         std::to_string(match->MatchLength()) + " point match : Game " + std::to_string(number) + "\n";
-    const Character* first = match->Player1() ? match->Player1() : player1.get();
-    const Character* second = match->Player2() ? match->Player2() : player2.get();
+    const Character* first = RecordedPlayerOr(match->Player1(), player1.get());
+    const Character* second = RecordedPlayerOr(match->Player2(), player2.get());
     for (const Character* player : {first, second}) {
         const BgGame::PlayerStatistics counts =
             ownStatistics ? *game->Statistics(player == first ? 0 : 1) : player->GameStatistics();
@@ -308,10 +316,8 @@ std::string BackgammonGame::PositionReportText(Board& position, BgGame* record, 
                 }
             }
         } else if (entry) {
-            if (record->Player1())
-                first = record->Player1();
-            if (record->Player2())
-                second = record->Player2();
+            first = RecordedPlayerOr(record->Player1(), first);
+            second = RecordedPlayerOr(record->Player2(), second);
         }
     }
     if (!eventShown) {

@@ -348,7 +348,7 @@ bool BackgammonGame::LoadMatch(const char* path)
         return fail("The match file cannot be found.");
     // Read into a fresh record: the match in memory changes only when all was read.
     auto fresh = BgMatch::ForPlayers(host.Repository(), MakeMatchId(player1.get(), player2.get()).c_str(),
-                                     this, player1.get(), player2.get(), 9);
+                                     player1.get(), player2.get(), 9);
     bool ok = false;
     const bool imported = EndsWithNoCase(name, ".mat");
     if (imported) {

@@ -137,7 +137,7 @@ void BackgammonGame::StartNewMatchOrGame(bool startPlaying)
         MakePlayers();
         if (createMatch) {
             match = BgMatch::ForPlayers(host.Repository(), MakeMatchId(player1.get(), player2.get()).c_str(),
-                                        this, player1.get(), player2.get(), rules->points);
+                                        player1.get(), player2.get(), rules->points);
             host.CountMatch();
         }
         createMatch = true;
@@ -189,7 +189,7 @@ void BackgammonGame::NextGame()
 {
     if (!board || matchEnded) {
         match = BgMatch::ForPlayers(host.Repository(),
-                                    MakeMatchId(localPlayer, localPlayer->GetOpponent()).c_str(), this,
+                                    MakeMatchId(localPlayer, localPlayer->GetOpponent()).c_str(),
                                     player1.get(), player2.get(), rules ? rules->points : 5);
         host.CountMatch();
         CreateBoard();

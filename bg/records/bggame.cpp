@@ -6,7 +6,7 @@
 
 #include "bg/board/board.h"
 #include "bg/board/dice.h"
-#include "bg/play/character.h"
+#include "bg/records/playerrecord.h"
 #include "bg/records/records_chunks.h"
 #include "common/remotedebugger.h"
 #include "platform/files.h"
@@ -69,7 +69,7 @@ std::unique_ptr<BgBoard> BgBoard::FromBoard(Board& board)
     return record;
 }
 
-std::unique_ptr<BgBoard> BgBoard::ForEvent(int32_t type, const Character* character, int32_t value)
+std::unique_ptr<BgBoard> BgBoard::ForEvent(int32_t type, const PlayerRecord* character, int32_t value)
 {
     return ForEventByName(type, character ? character->GetName() : nullptr, value);
 }
@@ -358,7 +358,8 @@ BgGame::~BgGame() = default;
 BgGame::BgGame(BgGame&&) noexcept = default;
 BgGame& BgGame::operator=(BgGame&&) noexcept = default;
 
-void BgGame::SetPlayers(int32_t newSeed, Character* character1, Character* character2, bool openingBooks)
+void BgGame::SetPlayers(int32_t newSeed, PlayerRecord* character1, PlayerRecord* character2,
+                        bool openingBooks)
 {
     if (newSeed != 0)
         seed = newSeed;
@@ -386,7 +387,7 @@ void BgGame::AddPosition(Board& board, const char* annotation, bool keep)
     lastPosition = RecordCount() - 1;
 }
 
-void BgGame::AddEvent(int32_t type, const Character* character, int32_t value)
+void BgGame::AddEvent(int32_t type, const PlayerRecord* character, int32_t value)
 {
     if (IsOver())
         return;
@@ -653,7 +654,7 @@ bool BgGame::Save(IDF::Chunk* chunk, bool withPlayers) const
     if (rulesString)
         chunk->SetString("Rules", rulesString->c_str());
     if (withPlayers) {
-        const auto savePlayer = [chunk](const char* key, const Character* character,
+        const auto savePlayer = [chunk](const char* key, const PlayerRecord* character,
                                         const std::optional<std::string>& name, const char* tag) {
             if (!character && !name)
                 return true;

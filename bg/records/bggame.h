@@ -12,7 +12,7 @@
 #include "common/idf.h"
 
 class Board;
-class Character;
+class PlayerRecord;
 class DataRepository;
 class Dice;
 class MatTokens;
@@ -43,7 +43,7 @@ public:
     ~BgBoard();
 
     static std::unique_ptr<BgBoard> FromBoard(Board& board);
-    static std::unique_ptr<BgBoard> ForEvent(int32_t type, const Character* character, int32_t value);
+    static std::unique_ptr<BgBoard> ForEvent(int32_t type, const PlayerRecord* character, int32_t value);
     static std::unique_ptr<BgBoard> ForEventByName(int32_t type, const char* name, int32_t value);
     static std::unique_ptr<BgBoard> ForMove(const BackgammonMove& play, const char* name);
 
@@ -123,12 +123,12 @@ public:
     BgGame(BgGame&&) noexcept;
     BgGame& operator=(BgGame&&) noexcept;
 
-    void SetPlayers(int32_t newSeed, Character* character1, Character* character2, bool openingBooks);
-    Character* Player1() const { return player1; }
-    Character* Player2() const { return player2; }
+    void SetPlayers(int32_t newSeed, PlayerRecord* character1, PlayerRecord* character2, bool openingBooks);
+    PlayerRecord* Player1() const { return player1; }
+    PlayerRecord* Player2() const { return player2; }
 
     void AddPosition(Board& board, const char* annotation, bool keep);
-    void AddEvent(int32_t type, const Character* character, int32_t value);
+    void AddEvent(int32_t type, const PlayerRecord* character, int32_t value);
     void SetPendingBoard(Board& board);
     const BgBoard* PendingBoard() const { return pending.get(); }
     bool IsOver() const;
@@ -227,8 +227,8 @@ private:
     bool LoadInto(const IDF::Chunk* chunk);
     BgBoard* LastAdded() const { return records.empty() ? nullptr : records.back().get(); }
 
-    Character* player1 = nullptr;
-    Character* player2 = nullptr;
+    PlayerRecord* player1 = nullptr;
+    PlayerRecord* player2 = nullptr;
     std::optional<std::string> player1Name;
     std::optional<std::string> player2Name;
     std::vector<std::unique_ptr<BgBoard>> records;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "bg/board/rules.h"
-#include "bg/play/character.h"
+#include "bg/records/playerrecord.h"
 #include "bg/records/records_chunks.h"
 #include "common/datetime.h"
 #include "common/remotedebugger.h"
@@ -28,10 +28,10 @@ std::string GameChunkName(int i)
 }
 
 // A stand-in that reads a player chunk, so that a failed load leaves the real player alone.
-std::unique_ptr<Character> ScratchCopyOf(const Character& character)
+std::unique_ptr<PlayerRecord> ScratchCopyOf(const PlayerRecord& character)
 {
-    auto copy = std::make_unique<Character>(character.GetName(), character.IsHuman(), character.GetPlayerId(),
-                                            character.GetSide(), Medium);
+    auto copy = std::make_unique<PlayerRecord>(character.GetName(), character.IsHuman(),
+                                               character.GetPlayerId(), character.GetSide(), Medium);
     copy->CopyRecordFrom(character);
     return copy;
 }
@@ -48,13 +48,12 @@ BgMatch::BgMatch(BgMatch&&) noexcept = default;
 BgMatch& BgMatch::operator=(BgMatch&&) noexcept = default;
 
 std::unique_ptr<BgMatch> BgMatch::ForPlayers(DataRepository* repository, const char* identifier,
-                                             BackgammonGame* owner, Character* character1,
-                                             Character* character2, int32_t length)
+                                             PlayerRecord* character1, PlayerRecord* character2,
+                                             int32_t length)
 {
     auto match = std::make_unique<BgMatch>();
     match->repository = repository;
     match->SetIdentifier(identifier);
-    match->owner = owner;
     match->player1 = character1;
     match->player2 = character2;
     match->matchLength = length;
@@ -113,7 +112,7 @@ void BgMatch::FinishNow()
     endSet = true;
 }
 
-void BgMatch::MarkDecided(Character* character)
+void BgMatch::MarkDecided(PlayerRecord* character)
 {
     decider = character;
     decided = true;
@@ -239,7 +238,7 @@ bool BgMatch::Save(IDF& document, const BgGame* gameInProgress, const char* play
     root->SetLong("NumberOfGamesPlayed", GameCount());
 
     bool playerChunkWritten = false;
-    const auto savePlayer = [&](const char* key, const Character* character, const char* pointsKey,
+    const auto savePlayer = [&](const char* key, const PlayerRecord* character, const char* pointsKey,
                                 int32_t ownPoints) {
         if (character) {
             root->SetPlaceholder(key);
@@ -303,7 +302,6 @@ BgMatch BgMatch::SettingsCopy() const
     copy.player1 = player1;
     copy.player2 = player2;
     copy.matchLength = matchLength;
-    copy.owner = owner;
     copy.rulesString = rulesString;
     copy.player1Name = player1Name;
     copy.player2Name = player2Name;
@@ -342,8 +340,8 @@ bool BgMatch::LoadInto(const IDF& document)
     };
 
     // Players first into stand-ins: the real ones change only when all is read.
-    std::unique_ptr<Character> scratch1 = player1 ? ScratchCopyOf(*player1) : nullptr;
-    std::unique_ptr<Character> scratch2 = player2 ? ScratchCopyOf(*player2) : nullptr;
+    std::unique_ptr<PlayerRecord> scratch1 = player1 ? ScratchCopyOf(*player1) : nullptr;
+    std::unique_ptr<PlayerRecord> scratch2 = player2 ? ScratchCopyOf(*player2) : nullptr;
 
     int32_t number = 0;
     Read r = records::ReadNumber(root, "Player1Points", number);
@@ -367,7 +365,7 @@ bool BgMatch::LoadInto(const IDF& document)
     if (root->Find("Player1Cheated"))
         player1Cheated = true;
 
-    const auto loadPlayer = [&](const char* key, Character* scratch, std::optional<std::string>& name) {
+    const auto loadPlayer = [&](const char* key, PlayerRecord* scratch, std::optional<std::string>& name) {
         const IDF::Chunk* const chunk = root->Find(key);
         if (!chunk)
             return true;

@@ -9,8 +9,7 @@
 #include "bg/records/bggame.h"
 #include "common/idf.h"
 
-class BackgammonGame;
-class Character;
+class PlayerRecord;
 class DataRepository;
 
 // The record of a match: its finished games in order, the game in progress read from
@@ -27,8 +26,8 @@ public:
     BgMatch& operator=(BgMatch&&) noexcept;
 
     static std::unique_ptr<BgMatch> ForPlayers(DataRepository* repository, const char* identifier,
-                                               BackgammonGame* owner, Character* character1,
-                                               Character* character2, int32_t length);
+                                               PlayerRecord* character1, PlayerRecord* character2,
+                                               int32_t length);
 
     // Reads a match file (*.bgm) or imports a text match file (*.mat), by the extension
     // in any letter case. On failure the load-failed flag is set and LastError says why;
@@ -41,9 +40,9 @@ public:
     void Finish(const char* winnerName, int32_t winnerPoints, int32_t loserPoints, int32_t extra1,
                 int32_t extra2);
     void FinishNow();
-    void MarkDecided(Character* character);
+    void MarkDecided(PlayerRecord* character);
     bool IsDecided() const { return decided; }
-    Character* DecidingPlayer() const { return decider; }
+    PlayerRecord* DecidingPlayer() const { return decider; }
 
     int32_t CurrentGameNumber() const { return gamesCounted + (decided ? 0 : 1); }
     void SetCurrentGameNumber(int32_t n) { gamesCounted = decided ? n : n - 1; }
@@ -63,8 +62,8 @@ public:
     int32_t MatchLength() const { return matchLength; }
     void SetMatchLength(int32_t length) { matchLength = length; }
 
-    Character* Player1() const { return player1; }
-    Character* Player2() const { return player2; }
+    PlayerRecord* Player1() const { return player1; }
+    PlayerRecord* Player2() const { return player2; }
     void SetPlayer1Name(const char* name);
     void SetPlayer2Name(const char* name);
     const char* Player1Name() const;
@@ -121,20 +120,19 @@ private:
     std::vector<std::unique_ptr<BgGame>> games;
     BgGame* current = nullptr;
     std::unique_ptr<BgGame> inProgress;
-    Character* player1 = nullptr;
-    Character* player2 = nullptr;
+    PlayerRecord* player1 = nullptr;
+    PlayerRecord* player2 = nullptr;
     int32_t player1Points = 0;
     int32_t player2Points = 0;
     int32_t matchLength = 9;
     int32_t gamesCounted = 0;
     int32_t result[4] = {};
-    Character* decider = nullptr;
+    PlayerRecord* decider = nullptr;
     bool decided = false;
     bool loadFailed = false;
     bool player1Cheated = false;
     bool player2Cheated = false;
     int32_t gamesAdded = 0;
-    BackgammonGame* owner = nullptr;
     std::optional<std::string> rulesString;
     std::optional<std::string> player1Name;
     std::optional<std::string> player2Name;

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "bg/board/rules.h"
-#include "bg/play/character.h"
 #include "bg/records/bggame.h"
 #include "bg/records/bgmatch.h"
+#include "bg/records/playerrecord.h"
 #include "common/idf.h"
 
 namespace {

@@ -32,7 +32,7 @@ protected:
     {
         BackgammonRules rules;
         rules.points = 7;
-        match = BgMatch::ForPlayers(nullptr, "AnnvBob1", nullptr, &ann, &bob, 7);
+        match = BgMatch::ForPlayers(nullptr, "AnnvBob1", &ann, &bob, 7);
         match->SetRules(rules.GetRulesString());
         ann.SetPoints(2);
         bob.SetPoints(1);
@@ -62,7 +62,7 @@ TEST_F(SavedMatch, RoundTripWithPlayersAndTheGameInProgress)
 {
     Character first{"x", true, 0, 0, Hardest};
     Character second{"y", true, 1, 1, Hardest};
-    auto loaded = BgMatch::ForPlayers(nullptr, "other", nullptr, &first, &second, 9);
+    auto loaded = BgMatch::ForPlayers(nullptr, "other", &first, &second, 9);
     IDF document(path.c_str());
     ASSERT_TRUE(loaded->Load(document)) << loaded->LastError();
 
@@ -204,7 +204,7 @@ TEST_F(SavedMatch, DamagedFilesAreRefusedAndTheMatchInMemoryStays)
             EXPECT_TRUE(target.HasGameInProgress());
         }
 
-        auto withPlayers = BgMatch::ForPlayers(nullptr, "id", nullptr, &keep1, &keep2, 5);
+        auto withPlayers = BgMatch::ForPlayers(nullptr, "id", &keep1, &keep2, 5);
         withPlayers->AddGame(PlayedGame(1, 3, 1, GameWonSingle, &keep1));
         IDF document(damagedPath.c_str());
         EXPECT_FALSE(withPlayers->Load(document));
@@ -228,7 +228,7 @@ TEST(BgMatch, LongAndAwkwardNamesReadBackWhole)
             c = '\'';
     Character first{longName.c_str(), true, 0, 0, Hardest};
     Character second{"Bob B", false, 1, 1, Hard};
-    auto match = BgMatch::ForPlayers(nullptr, "id", nullptr, &first, &second, 3);
+    auto match = BgMatch::ForPlayers(nullptr, "id", &first, &second, 3);
     auto game = PlayedGame(1, 4, 2, GameResigned, &first);
     match->AddGame(std::move(game));
     const std::string path = ScratchPath("names.bgm");
@@ -249,7 +249,7 @@ TEST(BgMatch, HandWrittenMatchFileLoads)
 {
     Character first{"x", false, 0, 0, Hard};
     Character second{"y", true, 1, 1, Hardest};
-    auto match = BgMatch::ForPlayers(nullptr, "id", nullptr, &first, &second, 9);
+    auto match = BgMatch::ForPlayers(nullptr, "id", &first, &second, 9);
     IDF document(Fixture("handwritten.bgm").c_str());
     ASSERT_FALSE(document.IsBad());
     ASSERT_TRUE(match->Load(document)) << match->LastError();
@@ -280,7 +280,7 @@ TEST(BgMatch, FileKindsFollowTheExtensionInAnyLetterCase)
 {
     Character ann{"Ann", true, 0, 0, Hardest};
     Character bob{"Bob", false, 1, 1, Hard};
-    auto match = BgMatch::ForPlayers(nullptr, "id", nullptr, &ann, &bob, 3);
+    auto match = BgMatch::ForPlayers(nullptr, "id", &ann, &bob, 3);
     match->AddGame(PlayedGame(1, 5, 3, GameWonSingle, &ann));
     for (const char* name : {"UPPER.BGM", "lower.bgm", "Mixed.Bgm"}) {
         const std::string path = ScratchPath(name);
@@ -316,7 +316,7 @@ TEST(BgMatch, GameNumbersNamesAndScore)
 {
     Character ann{"Ann", true, 0, 0, Hardest};
     Character bob{"Bob", false, 1, 1, Hard};
-    auto match = BgMatch::ForPlayers(nullptr, "id", nullptr, &ann, &bob, 5);
+    auto match = BgMatch::ForPlayers(nullptr, "id", &ann, &bob, 5);
     EXPECT_EQ(match->CurrentGameNumber(), 1);
     auto game = std::make_unique<BgGame>(nullptr, 1);
     BgGame* added = match->AddGame(std::move(game));

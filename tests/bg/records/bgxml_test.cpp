@@ -79,7 +79,7 @@ protected:
         rules.blitz = true;
         rules.blitzMinutes = 3;
         rules.points = 5;
-        match = BgMatch::ForPlayers(nullptr, "Ann<&>vBob1", nullptr, &ann, &bob, 5);
+        match = BgMatch::ForPlayers(nullptr, "Ann<&>vBob1", &ann, &bob, 5);
         match->SetRules(rules.GetRulesString());
         match->SetStartTime(kUnixEpochOffset + 1000);
 
