@@ -8,6 +8,7 @@
 #include "bg/board/dice.h"
 #include "bg/board/dominoes.h"
 #include "bg/board/point.h"
+#include "bg/board/searchposition.h"
 
 class IDF;
 class TRandomMersenne;
@@ -74,13 +75,37 @@ struct MoveSearchResult
     int32_t chosenClass = 0;
 };
 
+// A position that a play reaches, as the move search holds it (in the mover's numbering);
+// the board form is made only for an evaluator that asks for it.
+class SearchCandidate
+{
+public:
+    explicit SearchCandidate(const SearchPosition& position) : position_(position) {}
+    const SearchPosition& Position() const { return position_; }
+    // A logical copy of the searched board with the play made; valid during the call.
+    virtual const Board& GetBoard() const = 0;
+
+protected:
+    ~SearchCandidate() = default;
+
+private:
+    const SearchPosition& position_;
+};
+
 // Rates a finished play for the move search; playClass is the class (1-5) that the
-// play competes in. Scores compare as unsigned values.
+// play competes in. Scores compare as unsigned values. A score depends on the position
+// alone (the points, bars and trays with their colours): the search asks once for each
+// distinct position and class and gives every order of steps that reaches it that score.
 class MoveEvaluator
 {
 public:
     virtual ~MoveEvaluator() = default;
     virtual int32_t Evaluate(const Board& candidate, int playClass) = 0;
+    // What the search calls; evaluators that read the compact position spare it the board.
+    virtual int32_t EvaluateCandidate(const SearchCandidate& candidate, int playClass)
+    {
+        return Evaluate(candidate.GetBoard(), playClass);
+    }
 };
 
 // One backgammon position: 28 points (24 playing points, two bars, two trays), the dice,
@@ -289,14 +314,6 @@ public:
 private:
     void ReadLayout(const char* text, size_t length);
     bool IsLogical() const { return mode == BoardLogical; }
-    bool StepPassesBasicRules(const Point* from, const Point* to, PlayerId side, PlayerId colour) const;
-    bool HasLegalStepWithDie(int die, PlayerId colour, PlayerId side) const;
-    bool IsEntryOpen(const Point* to, PlayerId colour) const;
-    void SearchSecondStep(Board& board, int die, int start, int end, bool firstUsedDie1, bool fourth);
-    void SearchDoubleStep2(Board& board, int die, int start, int end);
-    void SearchDoubleStep3(Board& board, int die, int start, int end);
-    uint32_t Score(Board& candidate, int playClass);
-    void Offer(int playClass, uint32_t score, PackedMove play, bool keepLast);
     void StoreSameDice();
 
     std::array<Point, kPointCount> points;
@@ -325,9 +342,4 @@ private:
     int32_t sameDiceValues[2] = {-1, -1};
     TRandomMersenne** generatorHolder = nullptr;
     CubeFactory cubeFactory = nullptr;
-    // The search's state while it runs.
-    MoveEvaluator* searchEvaluator = nullptr;
-    PlayerId searchColour = 0;
-    PlayerId searchSide = 0;
-    bool searchQuick = false;
 };

@@ -2,6 +2,7 @@
 
 #include "bg/board/board.h"
 #include "bg/board/board_internal.h"
+#include "bg/board/searchposition.h"
 
 namespace {
 
@@ -11,48 +12,6 @@ bool HoldsColour(const Point* point, PlayerId colour)
 }
 
 } // namespace
-
-bool Board::IsEntryOpen(const Point* to, PlayerId colour) const
-{
-    if (!to || !to->IsOpenFor(colour))
-        return false;
-    return !(rules.present && rules.fiveCheckerLimit && to->GetCount() >= 5 && !to->IsTray());
-}
-
-bool Board::StepPassesBasicRules(const Point* from, const Point* to, PlayerId side, PlayerId colour) const
-{
-    if (!HoldsColour(from, colour) || !IsEntryOpen(to, colour))
-        return false;
-    const int f = from->PositionFor(side);
-    const int t = to->PositionFor(side);
-    if (BarCount(side, colour) != 0)
-        return f == -1;
-    if (f == -1)
-        return false;
-    return t > f;
-}
-
-bool Board::HasLegalStepWithDie(int die, PlayerId colour, PlayerId side) const
-{
-    if (die < 1)
-        return false;
-    if (BarCount(side, colour) != 0)
-        return IsEntryOpen(GetPoint(die - 1, side), colour);
-    const bool allHome = RearmostChecker(side, colour) >= 18;
-    const int rearmostHome = RearmostHomeChecker(side, colour);
-    for (int p = 0; p < kPlayingPoints; ++p) {
-        const Point* from = GetPoint(p, side);
-        if (!HoldsColour(from, colour))
-            continue;
-        if (p + die <= 23) {
-            if (IsEntryOpen(GetPoint(p + die, side), colour))
-                return true;
-        } else if (allHome && (p + die == 24 || p == rearmostHome)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 bool Board::CanMove(const Point* from, const Point* to, PlayerId side, PlayerId colour, bool check)
 {
@@ -65,156 +24,30 @@ bool Board::CanMove(const Point* from, const Point* to, PlayerId side, PlayerId 
         lastError = kOpponentsPoint;
         return false;
     }
-    if (rules.present && rules.fiveCheckerLimit && to->GetCount() >= 5 && !to->IsTray()) {
-        lastError = kFiveCheckers;
-        return false;
-    }
-    const int f = from->PositionFor(side);
-    const int t = to->PositionFor(side);
-    if (BarCount(side, colour) != 0) {
-        if (f != -1) {
-            lastError = kBarFirst;
-            return false;
-        }
-        lastError = kCantMoveThere;
-        if (!dice.HasValue(t + 1))
-            return false;
-    } else if (f == -1) {
-        // The own bar is empty: nothing to enter.
-        return false;
-    } else if (t <= 23) {
-        if (!dice.HasValue(t - f)) {
-            lastError = kCantMoveThere;
-            return false;
-        }
-    } else {
-        if (RearmostChecker(side, colour) < 18) {
-            lastError = kCantBearOff;
-            return false;
-        }
-        if (!dice.HasValue(24 - f)) {
-            const int larger = dice.LargerValue();
-            if (f == RearmostHomeChecker(side, colour) && 24 - larger <= f)
-                return true;
-            lastError = kCantMoveThere;
-            return false;
-        }
-    }
-
-    // The whole roll: both dice where possible, else the larger.
-    if (dice.MovesLeft() != 2 || dice.Die1Value() == dice.Die2Value() || BorneOffCount(colour) >= 14)
-        return true;
-    {
-        Board trial(*this, BoardLogical);
-        trial.MoveChecker(&trial.points[from->GetIndex()], &trial.points[to->GetIndex()], side, colour,
-                          false);
-        if (trial.CanMoveAny(colour, side))
-            return true;
-    }
-    if (!check)
-        return true;
-    // The scan tries other steps; their refusals are not this step's message.
-    const int32_t ownError = lastError;
-    const bool bothPlayable = CanPlayBothDice(colour, side);
-    lastError = ownError;
-    if (bothPlayable) {
-        lastError = kLargestMove;
-        return false;
-    }
-    if (CheckersInPlay(colour) == 1)
-        return true;
-    const int distance = t - f;
-    if (distance >= dice.Die1Value() && distance >= dice.Die2Value())
-        return true;
-    if (HasLegalStepWithDie(dice.LargerValue(), colour, side)) {
-        lastError = kLargestMove;
-        return false;
-    }
-    return true;
+    // One legality test serves the board and the move search: the board's own position
+    // in the compact form.
+    return SearchPosition::FromBoard(*this, colour)
+        .CanMove(from->PositionFor(side), to->PositionFor(side), check, lastError);
 }
 
-bool Board::CanPlayDie(int die, PlayerId colour, PlayerId side)
+bool Board::CanPlayDie(int die, PlayerId colour, PlayerId)
 {
-    int start = 0;
-    int end;
-    if (BarCount(side, colour) != 0) {
-        start = -1;
-        end = 0;
-    } else {
-        end = RearmostChecker(side, colour) < 18 ? 24 - die : 24;
-    }
-    for (int i = start; i < end; ++i) {
-        const Point* from = GetPoint(i, side);
-        if (HoldsColour(from, colour) && CanMove(from, GetPoint(i + die, side), side, colour, true))
-            return true;
-    }
-    return false;
+    return SearchPosition::FromBoard(*this, colour).CanPlayDie(die, lastError);
 }
 
-bool Board::CanPlayBothDice(PlayerId colour, PlayerId side)
+bool Board::CanPlayBothDice(PlayerId colour, PlayerId)
 {
-    const int d1 = dice.Die1Value();
-    const int d2 = dice.Die2Value();
-    if (d1 < 1 || d2 < 1)
-        return false;
-    const int smaller = d1 < d2 ? d1 : d2;
-    const bool onBar = BarCount(side, colour) != 0;
-    const int end = RearmostChecker(side, colour) < 18 ? 24 - smaller : 24;
-    const int start = onBar ? -1 : 0;
-    const int last = onBar ? 0 : end;
-    for (int i = start; i < last; ++i) {
-        const Point* from = GetPoint(i, side);
-        if (!HoldsColour(from, colour))
-            continue;
-        const Point* to1 = GetPoint(i + d1, side);
-        if (CanMove(from, to1, side, colour, false)) {
-            Board trial(*this, BoardLogical);
-            trial.MoveChecker(&trial.points[from->GetIndex()], &trial.points[to1->GetIndex()], side, colour,
-                              false);
-            if (trial.CanPlayDieFrom(colour, side, d2, start, end))
-                return true;
-        }
-        const Point* to2 = GetPoint(i + d2, side);
-        if (d1 != d2 && CanMove(from, to2, side, colour, false)) {
-            Board trial(*this, BoardLogical);
-            trial.MoveChecker(&trial.points[from->GetIndex()], &trial.points[to2->GetIndex()], side, colour,
-                              false);
-            if (trial.CanPlayDieFrom(colour, side, d1, start, end))
-                return true;
-        }
-    }
-    return false;
+    return SearchPosition::FromBoard(*this, colour).CanPlayBothDice(lastError);
 }
 
-bool Board::CanPlayDieFrom(PlayerId colour, PlayerId side, int die, int start, int end)
+bool Board::CanPlayDieFrom(PlayerId colour, PlayerId, int die, int start, int end)
 {
-    for (int i = start; i < end; ++i) {
-        const Point* from = GetPoint(i, side);
-        if (HoldsColour(from, colour) && CanMove(from, GetPoint(i + die, side), side, colour, false))
-            return true;
-    }
-    return false;
+    return SearchPosition::FromBoard(*this, colour).CanPlayDieFrom(die, start, end, lastError);
 }
 
-bool Board::CanMoveAny(PlayerId colour, PlayerId side)
+bool Board::CanMoveAny(PlayerId colour, PlayerId)
 {
-    const int d1 = dice.Die1Value();
-    const int d2 = dice.Die2Value();
-    if (BarCount(side, colour) != 0) {
-        // The same test as entering: open, and within the five-checker limit.
-        return (d1 >= 1 && IsEntryOpen(GetPoint(d1 - 1, side), colour)) ||
-               (d2 >= 1 && IsEntryOpen(GetPoint(d2 - 1, side), colour));
-    }
-    for (int p = 0; p < kPlayingPoints; ++p) {
-        const Point* from = GetPoint(p, side);
-        if (!HoldsColour(from, colour))
-            continue;
-        if (d1 >= 1 && CanMove(from, GetPoint(p + d1, side), side, colour, true))
-            return true;
-        if (d2 >= 1 && d2 != d1 && CanMove(from, GetPoint(p + d2, side), side, colour, true))
-            return true;
-    }
-    return false;
+    return SearchPosition::FromBoard(*this, colour).CanMoveAny(lastError);
 }
 
 bool Board::CanMoveCombined(const Point* from, const Point* to, PlayerId side, PlayerId colour)

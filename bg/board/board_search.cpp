@@ -1,5 +1,9 @@
+#include <cstring>
+#include <optional>
+
 #include "bg/board/board.h"
 #include "bg/board/board_internal.h"
+#include "bg/board/searchposition.h"
 
 namespace {
 
@@ -10,29 +14,281 @@ PackedMove StepByte(int position)
     return position < 0 ? kBarByte : static_cast<PackedMove>(position);
 }
 
-} // namespace
-
-uint32_t Board::Score(Board& candidate, int playClass)
+// Scores given earlier in one search, by position and class. Orders of the same steps
+// reach the same position; the evaluator is asked once and the score reused.
+class ScoreMemo
 {
-    if (searchQuick)
-        return 100;
-    return searchEvaluator ? static_cast<uint32_t>(searchEvaluator->Evaluate(candidate, playClass)) : 0;
-}
+public:
+    const uint32_t* Find(const SearchPosition::Key& key, int playClass, size_t& slot) const
+    {
+        slot = Slot(key, playClass);
+        while (used[slot]) {
+            const Entry& entry = entries[slot];
+            if (entry.playClass == playClass && entry.key == key)
+                return &entry.score;
+            slot = (slot + 1) & (kSize - 1);
+        }
+        return nullptr;
+    }
+    // slot is where Find stopped; a full table just forgets.
+    void Add(size_t slot, const SearchPosition::Key& key, int playClass, uint32_t score)
+    {
+        if (count >= kSize * 3 / 4)
+            return;
+        ++count;
+        used[slot] = 1;
+        entries[slot] = {key, score, playClass};
+    }
 
-void Board::Offer(int playClass, uint32_t score, PackedMove play, bool keepLast)
+private:
+    static constexpr size_t kSize = 512;
+    struct Entry
+    {
+        SearchPosition::Key key;
+        uint32_t score;
+        int32_t playClass;
+    };
+    static size_t Slot(const SearchPosition::Key& key, int playClass)
+    {
+        uint64_t h = key.word[0] * 0x9E3779B97F4A7C15ull;
+        h ^= key.word[1] * 0xC2B2AE3D27D4EB4Full;
+        h ^= key.word[2] * 0x165667B19E3779F9ull;
+        h ^= (key.word[3] + static_cast<uint64_t>(playClass)) * 0xD6E8FEB86659FD93ull;
+        return static_cast<size_t>(h >> 55);
+    }
+    static_assert(kSize == 512);
+
+    Entry entries[kSize];
+    uint8_t used[kSize] = {};
+    size_t count = 0;
+};
+
+// One run of the search: every legal play of the roll, stepped on compact positions in the
+// order the board's trials would take, each finished play offered to its class.
+class MoveSearch
 {
-    const int k = playClass - 1;
-    // The first play in a class is its best whatever the score; a score of 0 is a play too.
-    const bool better = keepLast ? score >= searchResult.bestScore[k] : score > searchResult.bestScore[k];
-    if (!searchResult.classHolds[k] || better) {
-        searchResult.classHolds[k] = true;
-        searchResult.bestScore[k] = score;
-        searchResult.bestPlay[k] = play;
+public:
+    MoveSearch(const Board& board, MoveSearchResult& result, MoveEvaluator* evaluator, PlayerId side,
+               bool quick)
+        : board(board), result(result), evaluator(evaluator), side(side), quick(quick)
+    {}
+
+    void Run();
+
+private:
+    class Candidate final : public SearchCandidate
+    {
+    public:
+        Candidate(MoveSearch& search, const SearchPosition& position)
+            : SearchCandidate(position), search(search)
+        {}
+        const Board& GetBoard() const override { return search.BoardFor(Position()); }
+
+    private:
+        MoveSearch& search;
+    };
+
+    void SearchSecondStep(const SearchPosition& node, int die, int start, int end, bool firstUsedDie1,
+                          bool fourth);
+    void SearchDoubleStep2(const SearchPosition& node, int die, int start, int end);
+    void SearchDoubleStep3(const SearchPosition& node, int die, int start, int end);
+    uint32_t Score(const SearchPosition& candidate, int playClass);
+    void Offer(int playClass, uint32_t score, PackedMove play, bool keepLast);
+    const Board& BoardFor(const SearchPosition& position);
+    // Only the bar while the mover is on it; the scan end reaches the tray once all are home.
+    static void Range(const SearchPosition& node, int& first, int& last)
+    {
+        if (node.Bar() != 0) {
+            first = -1;
+            last = 0;
+        } else if (last < 24 && node.Rearmost() >= 18) {
+            last = 24;
+        }
+    }
+
+    const Board& board;
+    MoveSearchResult& result;
+    MoveEvaluator* evaluator;
+    const PlayerId side;
+    const bool quick;
+    int rootDie[2] = {0, 0};
+    int32_t ignoredError = 0;
+    std::optional<Board> scratch;
+    std::optional<ScoreMemo> memo;
+};
+
+void MoveSearch::Run()
+{
+    const SearchPosition root = SearchPosition::FromBoard(board, side);
+    const int d1 = root.die[0];
+    const int d2 = root.die[1];
+    rootDie[0] = d1;
+    rootDie[1] = d2;
+    if (d1 < 1 || d2 < 1 || d1 > 6 || d2 > 6)
+        return;
+    const bool onBar = root.Bar() != 0;
+    const int start = onBar ? -1 : 0;
+    const int smaller = d1 < d2 ? d1 : d2;
+    const int end = root.Rearmost() < 18 ? 24 - smaller : 24;
+    const int last = onBar ? 0 : end;
+    // Later steps of a double skip checkers behind the first one, which only repeats
+    // orders - unless a full point under the five-checker limit opens during the play.
+    const auto doublesStart = [&](int first) { return root.fiveLimit ? start : first; };
+    for (int i = start; i < last; ++i) {
+        if (root.At(i) <= 0)
+            continue;
+        if (root.CanMove(i, i + d1, true, ignoredError)) {
+            SearchPosition trial = root;
+            trial.Step(i, i + d1);
+            result.chosenPlay = StepByte(i);
+            if (d1 == d2)
+                SearchDoubleStep2(trial, d1, doublesStart(i), end);
+            else
+                SearchSecondStep(trial, d2, start, end, true, false);
+        }
+        if (d1 != d2 && root.CanMove(i, i + d2, true, ignoredError)) {
+            SearchPosition trial = root;
+            trial.Step(i, i + d2);
+            result.chosenPlay = StepByte(i) + 128;
+            SearchSecondStep(trial, d1, start, end, false, false);
+        }
+        if (quick && result.count > 1)
+            break;
     }
 }
 
+void MoveSearch::SearchSecondStep(const SearchPosition& node, int die, int start, int end, bool firstUsedDie1,
+                                  bool fourth)
+{
+    int first = start;
+    int last = end;
+    Range(node, first, last);
+    const int playClass = fourth ? 1 : 3;
+    bool any = false;
+    for (int i = first; i < last; ++i) {
+        if (node.At(i) <= 0 || !node.CanMove(i, i + die, true, ignoredError))
+            continue;
+        any = true;
+        SearchPosition trial = node;
+        trial.Step(i, i + die);
+        ++result.count;
+        result.found = 1;
+        ++result.classCount[playClass - 1];
+        const uint32_t score = Score(trial, playClass);
+        PackedMove play;
+        if (fourth) {
+            play = (result.chosenPlay & 0x00FFFFFFu) | (StepByte(i) << 24);
+        } else {
+            const PackedMove second = StepByte(i) | (firstUsedDie1 ? 0x80u : 0u);
+            play = (result.chosenPlay & 0xFFu) | (second << 8) | 0xFFFF0000u;
+        }
+        Offer(playClass, score, play, false);
+    }
+    if (any)
+        return;
+    if (fourth) {
+        ++result.classCount[1];
+        Offer(2, Score(node, 2), (result.chosenPlay & 0x00FFFFFFu) | 0xFF000000u, false);
+        return;
+    }
+    // When the die that could not follow is the larger, the play used the smaller (class 4).
+    const int firstDie = firstUsedDie1 ? rootDie[0] : rootDie[1];
+    const int singleClass = die > firstDie ? 4 : 5;
+    ++result.classCount[singleClass - 1];
+    Offer(singleClass, Score(node, singleClass), (result.chosenPlay & 0xFFu) | 0xFFFFFF00u, false);
+}
+
+void MoveSearch::SearchDoubleStep2(const SearchPosition& node, int die, int start, int end)
+{
+    int first = start;
+    int last = end;
+    Range(node, first, last);
+    for (int i = first; i < last; ++i) {
+        if (node.At(i) <= 0 || !node.CanMove(i, i + die, true, ignoredError))
+            continue;
+        result.chosenPlay = (result.chosenPlay & 0xFFFF00FFu) | (StepByte(i) << 8);
+        SearchPosition trial = node;
+        trial.Step(i, i + die);
+        SearchDoubleStep3(trial, die, start, end);
+    }
+    if (!result.found) {
+        ++result.classCount[3];
+        Offer(4, Score(node, 4), (result.chosenPlay & 0xFFu) | 0xFFFFFF00u, true);
+    }
+}
+
+void MoveSearch::SearchDoubleStep3(const SearchPosition& node, int die, int start, int end)
+{
+    int first = start;
+    int last = end;
+    Range(node, first, last);
+    for (int i = first; i < last; ++i) {
+        if (node.At(i) <= 0 || !node.CanMove(i, i + die, true, ignoredError))
+            continue;
+        result.chosenPlay = (result.chosenPlay & 0xFF00FFFFu) | (StepByte(i) << 16);
+        SearchPosition trial = node;
+        trial.Step(i, i + die);
+        SearchSecondStep(trial, die, start, end, false, true);
+    }
+    ++result.classCount[2];
+    Offer(3, Score(node, 3), (result.chosenPlay & 0xFFFFu) | 0xFFFF0000u, true);
+}
+
+uint32_t MoveSearch::Score(const SearchPosition& candidate, int playClass)
+{
+    if (quick)
+        return 100;
+    if (!evaluator)
+        return 0;
+    if (!memo)
+        memo.emplace();
+    const SearchPosition::Key key = candidate.GetKey();
+    size_t slot = 0;
+    if (const uint32_t* known = memo->Find(key, playClass, slot))
+        return *known;
+    const uint32_t score =
+        static_cast<uint32_t>(evaluator->EvaluateCandidate(Candidate(*this, candidate), playClass));
+    memo->Add(slot, key, playClass, score);
+    return score;
+}
+
+void MoveSearch::Offer(int playClass, uint32_t score, PackedMove play, bool keepLast)
+{
+    const int k = playClass - 1;
+    // The first play in a class is its best whatever the score; a score of 0 is a play too.
+    const bool better = keepLast ? score >= result.bestScore[k] : score > result.bestScore[k];
+    if (!result.classHolds[k] || better) {
+        result.classHolds[k] = true;
+        result.bestScore[k] = score;
+        result.bestPlay[k] = play;
+    }
+}
+
+const Board& MoveSearch::BoardFor(const SearchPosition& position)
+{
+    if (!scratch)
+        scratch.emplace(board, BoardLogical);
+    const PlayerId other = side == 0 ? 1 : 0;
+    for (int i = 0; i < kPlayingPoints; ++i) {
+        const int n = position.At(i);
+        // An empty point the play did not touch keeps the colour it has on the searched board.
+        const PlayerId colour = n > 0                            ? side
+                                : n < 0                          ? other
+                                : (position.mine >> i & 1u) != 0 ? side
+                                                                 : board.GetPoint(i, side)->GetColour();
+        scratch->GetPoint(i, side)->Set(colour, n < 0 ? -n : n);
+    }
+    scratch->GetPoint(-1, side)->Set(side, position.Bar());
+    scratch->GetPoint(-1, other)->Set(other, position.opponentBar);
+    scratch->GetPoint(24, side)->Set(side, position.Tray());
+    return *scratch;
+}
+
+} // namespace
+
 const MoveSearchResult& Board::FindMoves(MoveEvaluator* evaluator, PlayerId colour, PlayerId side, bool quick)
 {
+    (void)colour; // callers pass side = colour
     MoveSearchResult& result = searchResult;
     result.count = 0;
     for (int k = 0; k < 5; ++k) {
@@ -42,54 +298,7 @@ const MoveSearchResult& Board::FindMoves(MoveEvaluator* evaluator, PlayerId colo
     }
     result.found = 0;
     result.chosenClass = 0;
-    searchEvaluator = evaluator;
-    searchColour = colour;
-    searchSide = side;
-    searchQuick = quick;
-    // The trials below are legality questions; they leave the player's last message alone.
-    const int32_t savedError = lastError;
-
-    const int d1 = dice.Die1Value();
-    const int d2 = dice.Die2Value();
-    const bool onBar = BarCount(side, colour) != 0;
-    const int start = onBar ? -1 : 0;
-    if (d1 >= 1 && d2 >= 1 && d1 <= 6 && d2 <= 6) {
-        const int smaller = d1 < d2 ? d1 : d2;
-        const int end = RearmostChecker(side, colour) < 18 ? 24 - smaller : 24;
-        const int last = onBar ? 0 : end;
-        // Later steps of a double skip checkers behind the first one, which only repeats
-        // orders - unless a full point under the five-checker limit opens during the play.
-        const bool fiveLimit = rules.present && rules.fiveCheckerLimit;
-        const auto doublesStart = [&](int first) { return fiveLimit ? start : first; };
-        for (int i = start; i < last; ++i) {
-            const Point* from = GetPoint(i, side);
-            if (from->GetCount() == 0 || from->GetColour() != colour)
-                continue;
-            const Point* to1 = GetPoint(i + d1, side);
-            if (CanMove(from, to1, side, colour, true)) {
-                Board trial(*this, BoardLogical);
-                trial.MoveChecker(&trial.points[from->GetIndex()], &trial.points[to1->GetIndex()], side,
-                                  colour, false);
-                result.chosenPlay = StepByte(i);
-                if (d1 == d2)
-                    SearchDoubleStep2(trial, d1, doublesStart(i), end);
-                else
-                    SearchSecondStep(trial, d2, start, end, true, false);
-            }
-            const Point* to2 = GetPoint(i + d2, side);
-            if (d1 != d2 && CanMove(from, to2, side, colour, true)) {
-                Board trial(*this, BoardLogical);
-                trial.MoveChecker(&trial.points[from->GetIndex()], &trial.points[to2->GetIndex()], side,
-                                  colour, false);
-                result.chosenPlay = StepByte(i) + 128;
-                SearchSecondStep(trial, d1, start, end, false, false);
-            }
-            if (quick && result.count > 1)
-                break;
-        }
-    }
-    lastError = savedError;
-    searchEvaluator = nullptr;
+    MoveSearch(*this, result, evaluator, side, quick).Run();
 
     for (int k = 0; k < 5; ++k) {
         if (!result.classHolds[k])
@@ -106,121 +315,6 @@ const MoveSearchResult& Board::FindMoves(MoveEvaluator* evaluator, PlayerId colo
     result.chosenScore = 0;
     result.chosenPlay = kNoPlay;
     return result;
-}
-
-void Board::SearchSecondStep(Board& board, int die, int start, int end, bool firstUsedDie1, bool fourth)
-{
-    MoveSearchResult& result = searchResult;
-    const PlayerId colour = searchColour;
-    const PlayerId side = searchSide;
-    int first = start;
-    int last = end;
-    if (board.BarCount(side, colour) != 0) {
-        first = -1;
-        last = 0;
-    } else if (last < 24 && board.RearmostChecker(side, colour) >= 18) {
-        last = 24;
-    }
-    bool any = false;
-    for (int i = first; i < last; ++i) {
-        const Point* from = board.GetPoint(i, side);
-        if (from->GetCount() == 0 || from->GetColour() != colour)
-            continue;
-        const Point* to = board.GetPoint(i + die, side);
-        if (!board.CanMove(from, to, side, colour, true))
-            continue;
-        any = true;
-        Board trial(board, BoardLogical);
-        trial.MoveChecker(&trial.points[from->GetIndex()], &trial.points[to->GetIndex()], side, colour,
-                          false);
-        ++result.count;
-        result.found = 1;
-        const int playClass = fourth ? 1 : 3;
-        ++result.classCount[playClass - 1];
-        const uint32_t score = Score(trial, playClass);
-        PackedMove play;
-        if (fourth) {
-            play = (result.chosenPlay & 0x00FFFFFFu) | (StepByte(i) << 24);
-        } else {
-            const PackedMove second = StepByte(i) | (firstUsedDie1 ? 0x80u : 0u);
-            play = (result.chosenPlay & 0xFFu) | (second << 8) | 0xFFFF0000u;
-        }
-        Offer(playClass, score, play, false);
-    }
-    if (any)
-        return;
-    if (fourth) {
-        ++result.classCount[1];
-        Offer(2, Score(board, 2), (result.chosenPlay & 0x00FFFFFFu) | 0xFF000000u, false);
-        return;
-    }
-    // When the die that could not follow is the larger, the play used the smaller (class 4).
-    const int firstDie = firstUsedDie1 ? dice.Die1Value() : dice.Die2Value();
-    const int playClass = die > firstDie ? 4 : 5;
-    ++result.classCount[playClass - 1];
-    Offer(playClass, Score(board, playClass), (result.chosenPlay & 0xFFu) | 0xFFFFFF00u, false);
-}
-
-void Board::SearchDoubleStep2(Board& board, int die, int start, int end)
-{
-    MoveSearchResult& result = searchResult;
-    const PlayerId colour = searchColour;
-    const PlayerId side = searchSide;
-    int first = start;
-    int last = end;
-    if (board.BarCount(side, colour) != 0) {
-        first = -1;
-        last = 0;
-    } else if (last < 24 && board.RearmostChecker(side, colour) >= 18) {
-        last = 24;
-    }
-    for (int i = first; i < last; ++i) {
-        const Point* from = board.GetPoint(i, side);
-        if (from->GetCount() == 0 || from->GetColour() != colour)
-            continue;
-        const Point* to = board.GetPoint(i + die, side);
-        if (!board.CanMove(from, to, side, colour, true))
-            continue;
-        result.chosenPlay = (result.chosenPlay & 0xFFFF00FFu) | (StepByte(i) << 8);
-        Board trial(board, BoardLogical);
-        trial.MoveChecker(&trial.points[from->GetIndex()], &trial.points[to->GetIndex()], side, colour,
-                          false);
-        SearchDoubleStep3(trial, die, start, end);
-    }
-    if (!result.found) {
-        ++result.classCount[3];
-        Offer(4, Score(board, 4), (result.chosenPlay & 0xFFu) | 0xFFFFFF00u, true);
-    }
-}
-
-void Board::SearchDoubleStep3(Board& board, int die, int start, int end)
-{
-    MoveSearchResult& result = searchResult;
-    const PlayerId colour = searchColour;
-    const PlayerId side = searchSide;
-    int first = start;
-    int last = end;
-    if (board.BarCount(side, colour) != 0) {
-        first = -1;
-        last = 0;
-    } else if (last < 24 && board.RearmostChecker(side, colour) >= 18) {
-        last = 24;
-    }
-    for (int i = first; i < last; ++i) {
-        const Point* from = board.GetPoint(i, side);
-        if (from->GetCount() == 0 || from->GetColour() != colour)
-            continue;
-        const Point* to = board.GetPoint(i + die, side);
-        if (!board.CanMove(from, to, side, colour, true))
-            continue;
-        result.chosenPlay = (result.chosenPlay & 0xFF00FFFFu) | (StepByte(i) << 16);
-        Board trial(board, BoardLogical);
-        trial.MoveChecker(&trial.points[from->GetIndex()], &trial.points[to->GetIndex()], side, colour,
-                          false);
-        SearchSecondStep(trial, die, start, end, false, true);
-    }
-    ++result.classCount[2];
-    Offer(3, Score(board, 3), (result.chosenPlay & 0xFFFFu) | 0xFFFF0000u, true);
 }
 
 bool Board::IsLegalPackedMove(PackedMove play, PlayerId colour, PlayerId side) const
