@@ -1,6 +1,9 @@
 #include "bg/board/race.h"
 
+#include <bit>
+
 #include "bg/board/board.h"
+#include "bg/board/searchposition.h"
 
 namespace {
 
@@ -46,23 +49,27 @@ int WinningChance(const Board& board, PlayerId side)
 
 GameStrategy ClassifyPosition(const Board& board, PlayerId side)
 {
-    const PlayerId other = side == 0 ? 1 : 0;
-    const int ownPips = board.PipCount(side, side);
+    return ClassifyPosition(SearchPosition::FromBoard(board, side));
+}
+
+GameStrategy ClassifyPosition(const SearchPosition& position)
+{
+    const int ownPips = position.pips;
     if (ownPips == 0)
         return GameWon;
-    const int behind = ownPips - board.PipCount(other, other);
-    const int rearmost = board.RearmostChecker(side, side);
+    const int behind = ownPips - position.opponentPips;
+    const int rearmost = position.Rearmost();
     if (rearmost == 24)
         return MiddleGame;
-    int opponentRearmost = board.RearmostChecker(other, other);
+    int opponentRearmost = position.OpponentRearmost();
     if (opponentRearmost == -1)
         opponentRearmost = 24;
 
     if (rearmost > 23 - opponentRearmost && opponentRearmost < 24) {
         if (rearmost >= 18)
             return BearingOff;
-        if (behind > 0 && board.TrayCount(other, other) > 4) {
-            if (rearmost < 6 && board.BorneOffCount(other) > 8)
+        if (behind > 0 && position.opponentTray > 4) {
+            if (rearmost < 6 && position.OpponentBorneOff() > 8)
                 return AvoidingBackgammon;
             return AvoidingGammon;
         }
@@ -70,11 +77,11 @@ GameStrategy ClassifyPosition(const Board& board, PlayerId side)
     }
     if (rearmost >= 18)
         return BearingOffWithCaution;
-    if (board.HomePointsOccupied(side, side) > 1 && behind > 100)
+    if (std::popcount(position.own >> 18) > 1 && behind > 100)
         return BackGame;
     if (behind > 65)
         return HuntingBlot;
-    if (board.BarCount(other, other) > 0)
+    if (position.opponentBar > 0)
         return OpponentOnBar;
     return MiddleGame;
 }

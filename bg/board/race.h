@@ -5,6 +5,7 @@
 #include "bg/board/point.h"
 
 class Board;
+struct SearchPosition;
 
 // The phase of the game a position is in, as the engines and the analysis see it.
 enum GameStrategy : int32_t
@@ -31,3 +32,5 @@ int WinningChance(const Board& board, PlayerId side);
 
 // The phase of the position for the side.
 GameStrategy ClassifyPosition(const Board& board, PlayerId side);
+// The same for the side to move of a compact position.
+GameStrategy ClassifyPosition(const SearchPosition& position);

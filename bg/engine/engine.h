@@ -18,6 +18,17 @@ public:
     virtual const Board& CurrentBoard() const = 0;
 };
 
+// The terms of one decision taken from the game's position before the play: the same for
+// every candidate play, so worked out once.
+struct DecisionTerms
+{
+    explicit DecisionTerms(const EnginePlayer& player);
+    const EnginePlayer& player;
+    int32_t race = 0;        // the opponent's pips less the mover's
+    int32_t opponentBar = 0; // the opponent's checkers on the bar
+    bool notBehind = false;  // the mover's pips are not above the opponent's
+};
+
 // A fixed buffer of C-library random values, refilled when used up.
 class BufferedRandomNumberGenerator
 {
@@ -47,6 +58,12 @@ public:
 
     // A signed score; the move search compares scores as unsigned values.
     virtual int32_t Evaluate(const Board& /*candidate*/, const EnginePlayer& /*player*/) { return 0; }
+    // The same for the move search's candidate; engines that read the compact position
+    // spare the search the board.
+    virtual int32_t EvaluateCandidate(const SearchCandidate& candidate, const DecisionTerms& terms)
+    {
+        return Evaluate(candidate.GetBoard(), terms.player);
+    }
     virtual void SetPersonality(uint32_t /*word*/) {}
     virtual ::CubeResponse CubeResponse(const Board& /*board*/, const EnginePlayer& /*player*/)
     {
@@ -96,6 +113,7 @@ public:
     ~BasicBackgammonEngine() override;
 
     int32_t Evaluate(const Board& candidate, const EnginePlayer& player) override;
+    int32_t EvaluateCandidate(const SearchCandidate& candidate, const DecisionTerms& terms) override;
     void SetPersonality(uint32_t word) override;
     ::CubeResponse CubeResponse(const Board& board, const EnginePlayer& player) override;
     bool ShouldDouble(const Board& board, const EnginePlayer& player) override;
@@ -118,6 +136,7 @@ public:
     ~RefinedBasicBackgammonEngine() override;
 
     int32_t Evaluate(const Board& candidate, const EnginePlayer& player) override;
+    int32_t EvaluateCandidate(const SearchCandidate& candidate, const DecisionTerms& terms) override;
     void SetPersonality(uint32_t word) override;
     ::CubeResponse CubeResponse(const Board& board, const EnginePlayer& player) override;
     bool ShouldDouble(const Board& board, const EnginePlayer& player) override;

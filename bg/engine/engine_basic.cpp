@@ -46,6 +46,11 @@ int32_t BasicBackgammonEngine::Evaluate(const Board& candidate, const EnginePlay
     return EvaluatePosition(EngineKind::Basic, weights_, candidate, player);
 }
 
+int32_t BasicBackgammonEngine::EvaluateCandidate(const SearchCandidate& candidate, const DecisionTerms& terms)
+{
+    return EvaluatePosition(EngineKind::Basic, weights_, candidate.Position(), terms);
+}
+
 CubeResponse BasicBackgammonEngine::CubeResponse(const Board& board, const EnginePlayer& player)
 {
     return RaceCubeResponse(WinningChance(board, player.EngineSide()));

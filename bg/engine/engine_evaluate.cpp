@@ -1,5 +1,6 @@
 #include "bg/engine/engine_evaluate.h"
 
+#include <bit>
 #include <cstdlib>
 
 #include "bg/board/race.h"
@@ -9,22 +10,11 @@ using namespace engine_tables;
 
 namespace {
 
-struct Stack
+// The mover's checkers on position i (0 for an empty point or the opponent's).
+int32_t Own(const SearchPosition& p, int i)
 {
-    bool mine;
-    int32_t n;
-};
-
-Stack At(const Board& board, int position, PlayerId side)
-{
-    const Point* point = board.GetPoint(position, side);
-    return {point->GetColour() == side, point->GetCount()};
-}
-
-Stack AtDistance(const Board& board, int distance, PlayerId side)
-{
-    const Point* point = board.GetPointByDistance(distance, side);
-    return {point->GetColour() == side, point->GetCount()};
+    const int n = p.At(i);
+    return n > 0 ? n : 0;
 }
 
 int32_t Base(EngineKind kind, int32_t basic, int32_t refined)
@@ -32,16 +22,16 @@ int32_t Base(EngineKind kind, int32_t basic, int32_t refined)
     return kind == EngineKind::Basic ? basic : refined;
 }
 
-int32_t BearingOffScore(EngineKind kind, const Board& b, PlayerId m)
+int32_t BearingOffScore(EngineKind kind, const SearchPosition& b)
 {
     int32_t score = Base(kind, 40000, 589824);
     int32_t left = 15;
     int32_t held = 0;
     for (int i = 18; i <= 23; ++i) {
-        const Stack s = At(b, i, m);
-        if (s.mine && s.n > 0) {
-            score += T1[23 - i] * s.n;
-            left -= s.n;
+        const int32_t n = Own(b, i);
+        if (n > 0) {
+            score += T1[23 - i] * n;
+            left -= n;
             ++held;
         } else {
             score -= 100;
@@ -50,12 +40,12 @@ int32_t BearingOffScore(EngineKind kind, const Board& b, PlayerId m)
     return score + 500 * left + 10 * held;
 }
 
-int32_t CautiousBearingOffScore(EngineKind kind, const Board& b, const Board& current, PlayerId m, PlayerId o,
-                                int32_t race)
+int32_t CautiousBearingOffScore(EngineKind kind, const SearchPosition& b, const DecisionTerms& terms)
 {
     int32_t score = Base(kind, 35000, 524288);
     int32_t left = 15;
-    const int32_t bar = current.BarCount(o, o);
+    const int32_t bar = terms.opponentBar;
+    const int32_t race = terms.race;
     bool exposed = false;
     if (bar > 0) {
         exposed = true;
@@ -65,15 +55,18 @@ int32_t CautiousBearingOffScore(EngineKind kind, const Board& b, const Board& cu
     }
     for (int step = 0; step < 6; ++step) {
         // Basic walks its home board (k = 23 - i); Refined walks distances 23 down to 18
-        // (k = 23 - d), as tuned.
+        // (k = 23 - d, positions 1 to 6), as tuned.
         const int k = kind == EngineKind::Basic ? 5 - step : step;
-        const Stack s = kind == EngineKind::Basic ? At(b, 18 + step, m) : AtDistance(b, 23 - step, m);
-        if (!s.mine)
+        const int i = kind == EngineKind::Basic ? 18 + step : 1 + step;
+        // The colour counts, also the one an empty point kept.
+        const bool mine = (b.mine >> i & 1u) != 0;
+        const int32_t n = Own(b, i);
+        if (!mine)
             exposed = true;
         else
-            left -= s.n;
-        if (s.mine && s.n > 0) {
-            if (s.n == 1 && exposed) {
+            left -= n;
+        if (mine && n > 0) {
+            if (n == 1 && exposed) {
                 if (race > 50)
                     score -= 2000;
                 if (race > 100)
@@ -82,7 +75,7 @@ int32_t CautiousBearingOffScore(EngineKind kind, const Board& b, const Board& cu
                     score += 2000;
                 score -= 1000;
             }
-            score += T1[k] * s.n;
+            score += T1[k] * n;
         } else {
             score -= T2[k];
         }
@@ -90,19 +83,19 @@ int32_t CautiousBearingOffScore(EngineKind kind, const Board& b, const Board& cu
     return score + 500 * left + 500 * bar;
 }
 
-int32_t AvoidingGammonScore(EngineKind kind, const Board& b, PlayerId m)
+int32_t AvoidingGammonScore(EngineKind kind, const SearchPosition& b)
 {
     int32_t score = Base(kind, 1000, 131072);
     int32_t left = 15;
     int32_t bonus = 0;
     for (int i = 0; i < 24; ++i) {
-        const Stack s = At(b, i, m);
-        if (s.mine && s.n > 0) {
-            left -= s.n;
-            score += (kind == EngineKind::Basic ? T6[i] : T6R[i]) * s.n;
+        const int32_t n = Own(b, i);
+        if (n > 0) {
+            left -= n;
+            score += (kind == EngineKind::Basic ? T6[i] : T6R[i]) * n;
             if (kind == EngineKind::Basic && i < 18)
-                score += ByCount(T5, s.n);
-            score += bonus * s.n;
+                score += ByCount(T5, n);
+            score += bonus * n;
         }
         if (i == 5)
             bonus = 30;
@@ -110,71 +103,84 @@ int32_t AvoidingGammonScore(EngineKind kind, const Board& b, PlayerId m)
     return score + 1000 * left;
 }
 
-int32_t AvoidingBackgammonScore(EngineKind kind, const Board& b, PlayerId m)
+int32_t AvoidingBackgammonScore(EngineKind kind, const SearchPosition& b)
 {
     int32_t score = Base(kind, 0, 65536);
     int32_t left = 15;
     for (int i = 0; i < 24; ++i) {
-        const Stack s = At(b, i, m);
-        if (s.mine && s.n > 0) {
-            left -= s.n;
-            score += T4[i] * s.n + ByCount(T5, s.n);
+        const int32_t n = Own(b, i);
+        if (n > 0) {
+            left -= n;
+            score += T4[i] * n + ByCount(T5, n);
         }
     }
     return score + 1000 * left;
 }
 
-int32_t RunningHomeScore(EngineKind kind, const EngineWeights& w, const Board& b, const Board& current,
-                         PlayerId m, PlayerId o)
+int32_t Crossovers(const SearchPosition& b)
 {
+    int32_t total = 4 * b.Bar();
+    for (int i = 0; i < 18; ++i)
+        total += Own(b, i) * ((23 - i) / 6);
+    return total;
+}
+
+int32_t RunningHomeScore(EngineKind kind, const EngineWeights& w, const SearchPosition& b,
+                         const DecisionTerms& terms)
+{
+    const int32_t pointsHeld = std::popcount(b.own);
     if (kind == EngineKind::Basic) {
-        return (60 - 10 * b.CrossoverCount(m, m)) * w.p1 + b.PointsOccupied(m, m) * w.p3 +
-               b.HomePointsOccupied(m, m) * w.p3 - b.Unevenness(4, m, m) * w.p2 + 200 * b.BorneOffCount(m);
+        // Unevenness at distance 4: the checkers on distances 4, 5 and 6.
+        const int32_t c[3] = {Own(b, 20), Own(b, 19), Own(b, 18)};
+        const int32_t m = (c[0] + c[1] + c[2] + 1) / 3;
+        const int32_t uneven = std::abs(c[0] - m) + std::abs(c[1] - m) + std::abs(c[2] - m);
+        return (60 - 10 * Crossovers(b)) * w.p1 + pointsHeld * w.p3 + std::popcount(b.own >> 18) * w.p3 -
+               uneven * w.p2 + 200 * b.BorneOff();
     }
-    int32_t score = (60 - b.CrossoverCount(m, m)) * w.p1 + b.PointsOccupied(m, m) * w.p3 + 393216;
+    int32_t score = (60 - Crossovers(b)) * w.p1 + pointsHeld * w.p3 + 393216;
     int32_t left = 15;
     int32_t sum = 0;
     for (int i = 0; i < 24; ++i) {
-        const Stack s = At(b, i, m);
-        if (s.mine && s.n > 0) {
-            left -= s.n;
-            sum += s.n * i * i;
+        const int32_t n = Own(b, i);
+        if (n > 0) {
+            left -= n;
+            sum += n * i * i;
         }
     }
     score += 1000 * left;
-    if (current.PipCount(m, m) <= current.PipCount(o, o))
+    if (terms.notBehind)
         score += 4000;
     return score + ((200000 - sum) >> 4);
 }
 
-int32_t HuntingBlotScore(EngineKind kind, const Board& b, PlayerId m)
+int32_t HuntingBlotScore(EngineKind kind, const SearchPosition& b)
 {
     int32_t score = Base(kind, 8000, 196608);
     for (int i = 0; i < 24; ++i) {
-        const Stack s = At(b, i, m);
-        if (!s.mine || s.n <= 0)
+        const int32_t n = Own(b, i);
+        if (n <= 0)
             continue;
-        if (s.n == 1) {
+        if (n == 1) {
             score += T7[23 - i];
         } else {
             score += T8[23 - i];
-            if (s.n > 2)
-                score += ByCount(T9, s.n);
+            if (n > 2)
+                score += ByCount(T9, n);
             if (i > 20)
-                score -= 50 * s.n * (i - 20);
+                score -= 50 * n * (i - 20);
         }
     }
     return score;
 }
 
-int32_t GeneralScore(EngineKind kind, const EngineWeights& w, const Board& b, PlayerId m)
+int32_t GeneralScore(EngineKind kind, const EngineWeights& w, const SearchPosition& b)
 {
     int32_t score = Base(kind, 8000, 327680);
     for (int d = 1; d <= 24; ++d) {
-        const Stack s = AtDistance(b, d, m);
-        if (!s.mine || s.n <= 0)
+        const int32_t n = Own(b, 24 - d);
+        if (n <= 0)
             continue;
-        if (s.n == 1)
+        if (n == 1)
             score += (T7[d - 1] * w.p5) >> 8;
         else
             score += (T8[d - 1] * w.p4) >> 8;
@@ -182,56 +188,89 @@ int32_t GeneralScore(EngineKind kind, const EngineWeights& w, const Board& b, Pl
     return score;
 }
 
+int32_t HomeBlots(const SearchPosition& b)
+{
+    int32_t total = 0;
+    for (int i = 18; i < 24; ++i)
+        total += b.At(i) == 1 ? 1 : 0;
+    return total;
+}
+
+int32_t LongestPrime(const SearchPosition& b)
+{
+    int32_t longest = 0;
+    int32_t run = 0;
+    for (int i = 0; i < 24; ++i) {
+        run = b.At(i) >= 2 ? run + 1 : 0;
+        longest = run > longest ? run : longest;
+    }
+    return longest;
+}
+
 } // namespace
 
-int32_t EvaluatePosition(EngineKind kind, const EngineWeights& weights, const Board& candidate,
-                         const EnginePlayer& player)
+DecisionTerms::DecisionTerms(const EnginePlayer& who) : player(who)
 {
-    const PlayerId m = player.EngineSide();
+    const PlayerId m = who.EngineSide();
     const PlayerId o = m == 0 ? 1 : 0;
-    const Board& current = player.CurrentBoard();
-    const GameStrategy phase = ClassifyPosition(candidate, m);
-    const int32_t race = current.PipCount(o, o) - current.PipCount(m, m);
+    const Board& current = who.CurrentBoard();
+    const int32_t own = current.PipCount(m, m);
+    const int32_t theirs = current.PipCount(o, o);
+    race = theirs - own;
+    opponentBar = current.BarCount(o, o);
+    notBehind = own <= theirs;
+}
 
+int32_t EvaluatePosition(EngineKind kind, const EngineWeights& weights, const SearchPosition& candidate,
+                         const DecisionTerms& terms)
+{
+    const GameStrategy phase = ClassifyPosition(candidate);
     int32_t score;
     switch (phase) {
     case BearingOff:
-        score = BearingOffScore(kind, candidate, m);
+        score = BearingOffScore(kind, candidate);
         break;
     case BearingOffWithCaution:
-        score = CautiousBearingOffScore(kind, candidate, current, m, o, race);
+        score = CautiousBearingOffScore(kind, candidate, terms);
         break;
     case AvoidingGammon:
-        score = AvoidingGammonScore(kind, candidate, m);
+        score = AvoidingGammonScore(kind, candidate);
         break;
     case AvoidingBackgammon:
-        score = AvoidingBackgammonScore(kind, candidate, m);
+        score = AvoidingBackgammonScore(kind, candidate);
         break;
     case RunningHome:
-        score = RunningHomeScore(kind, weights, candidate, current, m, o);
+        score = RunningHomeScore(kind, weights, candidate, terms);
         break;
     case GameWon:
         score = Base(kind, 50000, 655360);
         break;
     case HuntingBlot:
-        score = HuntingBlotScore(kind, candidate, m);
+        score = HuntingBlotScore(kind, candidate);
         break;
     default:
-        score = GeneralScore(kind, weights, candidate, m);
+        score = GeneralScore(kind, weights, candidate);
         break;
     }
 
     if (phase != BearingOff && phase != RunningHome) {
-        const int32_t bar = candidate.BarCount(o, o);
+        const int32_t bar = candidate.opponentBar;
         if (bar > 0) {
             int32_t bonus = bar == 1 ? 200 : bar == 2 ? 700 : 700 + 100 * bar;
-            if (race < 0) {
+            if (terms.race < 0) {
                 bonus += 200;
-                if (race < -100)
+                if (terms.race < -100)
                     bonus *= 2;
             }
-            score += bonus - 200 * candidate.HomeBlotCount(m, m);
+            score += bonus - 200 * HomeBlots(candidate);
         }
     }
-    return score + 50 * candidate.LongestPrime(m);
+    return score + 50 * LongestPrime(candidate);
+}
+
+int32_t EvaluatePosition(EngineKind kind, const EngineWeights& weights, const Board& candidate,
+                         const EnginePlayer& player)
+{
+    return EvaluatePosition(kind, weights, SearchPosition::FromBoard(candidate, player.EngineSide()),
+                            DecisionTerms(player));
 }

@@ -11,5 +11,7 @@ enum class EngineKind
     Refined,
 };
 
+int32_t EvaluatePosition(EngineKind kind, const EngineWeights& weights, const SearchPosition& candidate,
+                         const DecisionTerms& terms);
 int32_t EvaluatePosition(EngineKind kind, const EngineWeights& weights, const Board& candidate,
                          const EnginePlayer& player);

@@ -50,6 +50,12 @@ int32_t RefinedBasicBackgammonEngine::Evaluate(const Board& candidate, const Eng
     return EvaluatePosition(EngineKind::Refined, weights_, candidate, player);
 }
 
+int32_t RefinedBasicBackgammonEngine::EvaluateCandidate(const SearchCandidate& candidate,
+                                                        const DecisionTerms& terms)
+{
+    return EvaluatePosition(EngineKind::Refined, weights_, candidate.Position(), terms);
+}
+
 CubeResponse RefinedBasicBackgammonEngine::CubeResponse(const Board& board, const EnginePlayer& player)
 {
     return RaceCubeResponse(WinningChance(board, player.EngineSide()));

@@ -38,14 +38,20 @@ class EngineMoveEvaluator : public MoveEvaluator
 {
 public:
     EngineMoveEvaluator(EngineManager& manager, const EnginePlayer& player)
-        : manager_(manager), player_(player)
+        : manager_(manager), player_(player), terms_(player)
     {}
     int32_t Evaluate(const Board& candidate, int /*playClass*/) override
     {
         return manager_.Evaluate(candidate, player_);
     }
+    int32_t EvaluateCandidate(const SearchCandidate& candidate, int /*playClass*/) override
+    {
+        return manager_.GetEngine().EvaluateCandidate(candidate, terms_);
+    }
 
 private:
     EngineManager& manager_;
     const EnginePlayer& player_;
+    // The position before the play does not change during one search.
+    const DecisionTerms terms_;
 };
