@@ -1,103 +1,96 @@
-// Time the computer takes to choose its play (the move search scored by its engine), over a
-// fixed set of positions and rolls taken from self-played games. The "signature" counter is a
-// hash of every chosen play: it changes only when the search or the engines choose differently.
+// Time the computer takes to decide its play, over a fixed set of positions and rolls taken
+// from self-played games: the quick count that a turn runs first and, when it finds more
+// than one play, the full search scored by the engine. The "signature" label is a hash of
+// every chosen play: it changes only when the search or the engines choose differently.
+// "us_per_decision" is the time of one decision, "vs_plain" that time over the time the
+// plain generator (bench/plain_generator.h) takes to list the same positions' plays.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
-#include <random>
 #include <vector>
 
 #include "bg/board/board.h"
-#include "bg/board/rules.h"
 #include "bg/engine/enginemanager.h"
+#include "bg/board/rules.h"
+#include "plain_generator.h"
+#include "selfplay.h"
 
 namespace {
 
-class Player : public EnginePlayer
-{
-public:
-    Player(PlayerId side, const Board& current) : side_(side), current_(current) {}
-    PlayerId EngineSide() const override { return side_; }
-    const Board& CurrentBoard() const override { return current_; }
+using selfplay::Player;
+using selfplay::Sample;
 
-private:
-    PlayerId side_;
-    const Board& current_;
-};
-
-struct Sample
+const std::vector<Sample>& Samples()
 {
-    std::unique_ptr<Board> board;
-    PlayerId side;
-};
-
-void PlayOn(Board& board, PackedMove play, PlayerId side)
-{
-    const int die1 = board.Die1Value(), die2 = board.Die2Value();
-    for (int i = 0; i < 4; ++i) {
-        const uint32_t b = (play >> (8 * i)) & 0xFF;
-        if (b == 0xFF)
-            continue;
-        const int from = (b & 0x7F) == 25 ? -1 : static_cast<int>(b & 0x3F);
-        const int die = (b & 0xC0) && die1 != die2 ? die2 : die1;
-        const int to = from == -1 ? die - 1 : from + die;
-        board.MoveChecker(board.GetPoint(from, side), board.GetPoint(to, side), side, side, false);
-    }
+    static const std::vector<Sample> samples = selfplay::Games(20261218, 6);
+    return samples;
 }
 
-PackedMove Choose(EngineManager& manager, const Board& board, PlayerId side)
+// As a computer's turn decides: a quick count, then the engine's search when there is a choice.
+PackedMove Decide(EngineManager& manager, const Board& board, PlayerId side)
 {
     Board work(board, BoardLogical);
+    const MoveSearchResult& quick = work.FindMoves(nullptr, side, side, true);
+    if (quick.count == 0)
+        return kNoPlay;
+    if (quick.count == 1)
+        return quick.chosenPlay;
     const Player player(side, board);
     EngineMoveEvaluator evaluator(manager, player);
     return work.FindMoves(&evaluator, side, side, false).chosenPlay;
 }
 
-// Positions met in games of the Basic engine against the Refined one, from a fixed seed.
-const std::vector<Sample>& Samples()
+plain::Position PlainOf(const Board& board, PlayerId side)
 {
-    static const std::vector<Sample> samples = [] {
-        std::vector<Sample> out;
-        std::mt19937 random(20261218);
-        // The generator's output is fixed by the standard; a distribution's is not.
-        const auto die = [&random] { return static_cast<int>(random() % 6) + 1; };
-        EngineManager engines[2] = {EngineManager(Hard), EngineManager(Hardest)};
-        for (int game = 0; game < 6; ++game) {
-            Board board(BoardLogical);
-            PlayerId side = game % 2;
-            for (int ply = 0; ply < 300; ++ply) {
-                const int die1 = die();
-                board.GetDice().SetDice(die1, die());
-                out.push_back({std::make_unique<Board>(board, BoardLogical), side});
-                const PackedMove play = Choose(engines[side], board, side);
-                if (play != kNoPlay)
-                    PlayOn(board, play, side);
-                if (board.PipCount(side, side) == 0)
-                    break;
-                side = 1 - side;
-            }
-        }
-        return out;
-    }();
-    return samples;
+    const SearchPosition p = SearchPosition::FromBoard(board, side);
+    plain::Position result;
+    for (int i = 0; i < 24; ++i)
+        result.n[i] = static_cast<int8_t>(p.At(i));
+    result.n[24] = static_cast<int8_t>(p.Bar());
+    result.n[25] = p.opponentBar;
+    return result;
+}
+
+template <class Work> double Seconds(Work&& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void ChoosePlays(benchmark::State& state, int32_t level)
 {
     const std::vector<Sample>& samples = Samples();
+    std::vector<plain::Position> starts;
+    for (const Sample& sample : samples)
+        starts.push_back(PlainOf(*sample.board, sample.side));
     EngineManager manager(level);
+    plain::Generator generator;
     uint32_t signature = 0;
+    double decisions = 0;
+    double plainTime = 0;
     for (auto _ : state) {
-        signature = 2166136261u;
-        for (const Sample& sample : samples) {
-            const PackedMove play = Choose(manager, *sample.board, sample.side);
-            signature = (signature ^ play) * 16777619u;
-        }
-        benchmark::DoNotOptimize(signature);
+        decisions += Seconds([&] {
+            signature = 2166136261u;
+            for (const Sample& sample : samples) {
+                const PackedMove play = Decide(manager, *sample.board, sample.side);
+                signature = (signature ^ play) * 16777619u;
+            }
+            benchmark::DoNotOptimize(signature);
+        });
+        plainTime += Seconds([&] {
+            for (size_t i = 0; i < samples.size(); ++i)
+                benchmark::DoNotOptimize(
+                    generator.Plays(starts[i], samples[i].board->Die1Value(), samples[i].board->Die2Value())
+                        .size());
+        });
     }
+    const double count = static_cast<double>(state.iterations()) * static_cast<double>(samples.size());
     state.counters["positions"] = static_cast<double>(samples.size());
+    state.counters["us_per_decision"] = decisions * 1e6 / count;
+    state.counters["vs_plain"] = decisions / plainTime;
     char label[32];
     std::snprintf(label, sizeof label, "signature %08X", signature);
     state.SetLabel(label);
@@ -114,16 +107,23 @@ void BM_RefinedEngineChoice(benchmark::State& state)
     ChoosePlays(state, Hardest);
 }
 
-// The evaluation alone, on the positions after the chosen plays.
+// The evaluation alone, on the positions after the plays chosen in the games, rated against
+// the positions before them as the search rates its candidates.
 void BM_RefinedEvaluate(benchmark::State& state)
 {
     const std::vector<Sample>& samples = Samples();
+    std::vector<std::unique_ptr<Board>> after;
+    for (const Sample& sample : samples) {
+        after.push_back(std::make_unique<Board>(*sample.board, BoardLogical));
+        if (sample.played != kNoPlay)
+            selfplay::PlayOn(*after.back(), sample.played, sample.side);
+    }
     RefinedBasicBackgammonEngine engine;
     int64_t sum = 0;
     for (auto _ : state) {
         sum = 0;
-        for (const Sample& sample : samples)
-            sum += engine.Evaluate(*sample.board, Player(sample.side, *sample.board));
+        for (size_t i = 0; i < samples.size(); ++i)
+            sum += engine.Evaluate(*after[i], Player(samples[i].side, *samples[i].board));
         benchmark::DoNotOptimize(sum);
     }
     state.counters["scoreSum"] = static_cast<double>(sum);

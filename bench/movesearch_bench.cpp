@@ -1,25 +1,36 @@
-// The move search and the legality test over a fixed set of seeded random positions.
-// The "plays" counter of the search is a signature: a change to move generation shows as
-// a different total.
+// The move search and the legality test over a fixed set of seeded random positions and
+// over positions of computer-against-computer games, against a plain generator of the same
+// legal plays (bench/plain_generator.h) timed in the same run. The counters "orders" (move
+// orders the search offers to the evaluator) and "distinct" (distinct plays) are
+// signatures: a change to move generation shows as a different total.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "bg/board/board.h"
+#include "plain_generator.h"
+#include "selfplay.h"
 
 namespace {
 
 constexpr int kPositions = 10000;
+constexpr int kGames = 100;
 
 // Rates a play by the mover's pip count, so that every play is looked at.
 class PipEvaluator : public MoveEvaluator
 {
 public:
     int32_t Evaluate(const Board& candidate, int) override { return 400 - candidate.PipCount(side, side); }
+    int32_t EvaluateCandidate(const SearchCandidate& candidate, int) override
+    {
+        return 400 - candidate.Position().pips;
+    }
     PlayerId side = 0;
 };
 
@@ -28,6 +39,16 @@ struct Sample
     std::unique_ptr<Board> board;
     PlayerId side;
 };
+
+plain::Position PlainOf(const SearchPosition& p)
+{
+    plain::Position result;
+    for (int i = 0; i < 24; ++i)
+        result.n[i] = static_cast<int8_t>(p.At(i));
+    result.n[24] = static_cast<int8_t>(p.Bar());
+    result.n[25] = p.opponentBar;
+    return result;
+}
 
 // Deterministic on every platform: only raw mt19937 words, reduced by modulo.
 const std::vector<Sample>& Samples()
@@ -84,6 +105,121 @@ const std::vector<Sample>& Samples()
     return samples;
 }
 
+// Positions of games between the two engines, with the rolls they were played with.
+const std::vector<Sample>& GameSamples()
+{
+    static const std::vector<Sample> samples = [] {
+        std::vector<Sample> result;
+        for (selfplay::Sample& s : selfplay::Games(4242, kGames))
+            result.push_back({std::move(s.board), s.side});
+        return result;
+    }();
+    return samples;
+}
+
+// Keeps the positions of every class that the search offers, as the plain generator writes them.
+class Collector : public MoveEvaluator
+{
+public:
+    int32_t Evaluate(const Board&, int) override { return 0; }
+    int32_t EvaluateCandidate(const SearchCandidate& candidate, int playClass) override
+    {
+        seen[playClass].insert(PlainOf(candidate.Position()).n);
+        return 0;
+    }
+    std::set<std::array<int8_t, 26>> seen[6];
+};
+
+// What the plain generator must agree on, and the signatures: move orders offered, and
+// distinct plays of the chosen class. Fails when the generator disagrees with the search.
+struct Totals
+{
+    int64_t orders = 0;
+    int64_t distinct = 0;
+    bool agree = true;
+};
+
+Totals Check(const std::vector<Sample>& samples)
+{
+    Totals totals;
+    plain::Generator generator;
+    for (const Sample& sample : samples) {
+        Board board(*sample.board, BoardLogical);
+        Collector collector;
+        const MoveSearchResult& result = board.FindMoves(&collector, sample.side, sample.side, false);
+        totals.orders += result.count;
+        const auto& plays = collector.seen[result.chosenClass];
+        totals.distinct += static_cast<int64_t>(plays.size());
+        const SearchPosition root = SearchPosition::FromBoard(board, sample.side);
+        std::set<std::array<int8_t, 26>> expected;
+        for (const plain::Position& p : generator.Plays(PlainOf(root), board.Die1Value(), board.Die2Value()))
+            expected.insert(p.n);
+        if (expected != plays)
+            totals.agree = false;
+    }
+    return totals;
+}
+
+template <class Work> double Seconds(Work&& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The legal plays of every position, rated by the search, against the plain generator's
+// list of them; "ratio" is the search's time over the generator's.
+void LegalPlaysAgainstPlain(benchmark::State& state, const std::vector<Sample>& samples)
+{
+    const Totals totals = Check(samples);
+    if (!totals.agree) {
+        state.SkipWithError("the plain generator disagrees with the search");
+        return;
+    }
+    std::vector<plain::Position> starts;
+    std::vector<std::pair<int, int>> rolls;
+    for (const Sample& sample : samples) {
+        starts.push_back(PlainOf(SearchPosition::FromBoard(*sample.board, sample.side)));
+        rolls.emplace_back(sample.board->Die1Value(), sample.board->Die2Value());
+    }
+    PipEvaluator evaluator;
+    plain::Generator generator;
+    double ours = 0;
+    double theirs = 0;
+    for (auto _ : state) {
+        ours += Seconds([&] {
+            for (const Sample& sample : samples) {
+                evaluator.side = sample.side;
+                benchmark::DoNotOptimize(
+                    sample.board->FindMoves(&evaluator, sample.side, sample.side, false).chosenPlay);
+            }
+        });
+        theirs += Seconds([&] {
+            for (size_t i = 0; i < starts.size(); ++i)
+                benchmark::DoNotOptimize(generator.Plays(starts[i], rolls[i].first, rolls[i].second).size());
+        });
+    }
+    const double perPosition = 1e6 / static_cast<double>(state.iterations() * samples.size());
+    state.counters["us_search"] = ours * perPosition;
+    state.counters["us_plain"] = theirs * perPosition;
+    state.counters["ratio"] = ours / theirs;
+    state.counters["positions"] = static_cast<double>(samples.size());
+    state.counters["orders"] = static_cast<double>(totals.orders);
+    state.counters["distinct"] = static_cast<double>(totals.distinct);
+}
+
+void BM_LegalPlaysRandom(benchmark::State& state)
+{
+    LegalPlaysAgainstPlain(state, Samples());
+}
+BENCHMARK(BM_LegalPlaysRandom)->Unit(benchmark::kMillisecond);
+
+void BM_LegalPlaysGames(benchmark::State& state)
+{
+    LegalPlaysAgainstPlain(state, GameSamples());
+}
+BENCHMARK(BM_LegalPlaysGames)->Unit(benchmark::kMillisecond);
+
 void BM_MoveSearch(benchmark::State& state)
 {
     const auto& samples = Samples();
@@ -105,8 +241,8 @@ void BM_MoveSearch(benchmark::State& state)
     }
     state.counters["positions/s"] =
         benchmark::Counter(static_cast<double>(positions), benchmark::Counter::kIsRate);
-    state.counters["plays/s"] = benchmark::Counter(static_cast<double>(plays), benchmark::Counter::kIsRate);
-    state.counters["plays"] = static_cast<double>(signature);
+    state.counters["orders/s"] = benchmark::Counter(static_cast<double>(plays), benchmark::Counter::kIsRate);
+    state.counters["orders"] = static_cast<double>(signature);
 }
 BENCHMARK(BM_MoveSearch)->Unit(benchmark::kMillisecond);
 
