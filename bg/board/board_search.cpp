@@ -1,3 +1,4 @@
+#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -14,11 +15,30 @@ PackedMove StepByte(int position)
     return position < 0 ? kBarByte : static_cast<PackedMove>(position);
 }
 
+// Calls visit(i) for every position i from first up to last - 1 (-1 the bar) holding a
+// checker of the mover, in that order.
+template <class Visit> void ForEachSource(const SearchPosition& node, int first, int last, Visit&& visit)
+{
+    if (first < 0) {
+        if (node.Bar() > 0 && last > -1)
+            visit(-1);
+        first = 0;
+    }
+    if (last <= first)
+        return;
+    const uint32_t range = ((1u << last) - 1u) & ~((1u << first) - 1u) & 0xFFFFFFu;
+    for (uint32_t bits = node.own & range; bits != 0; bits &= bits - 1)
+        visit(std::countr_zero(bits));
+}
+
 // Scores given earlier in one search, by position and class. Orders of the same steps
 // reach the same position; the evaluator is asked once and the score reused.
 class ScoreMemo
 {
 public:
+    // Only the marks are cleared: the entries are written before they are read.
+    ScoreMemo() {}
+
     const uint32_t* Find(const SearchPosition::Key& key, int playClass, size_t& slot) const
     {
         slot = Slot(key, playClass);
@@ -88,10 +108,21 @@ private:
         MoveSearch& search;
     };
 
+    void FirstStep(const SearchPosition& root, int from, int die, int other, bool usesDie1, int start,
+                   int end);
+    // The steps that can follow with the die; leaves are offered. Returns how many there were.
+    int SecondSteps(const SearchPosition& node, int die, int start, int end, bool firstUsedDie1, bool fourth,
+                    int third);
+    // The play so far when no step can follow.
+    void DeadEnd(const SearchPosition& node, int die, bool firstUsedDie1, bool fourth);
     void SearchSecondStep(const SearchPosition& node, int die, int start, int end, bool firstUsedDie1,
-                          bool fourth);
+                          bool fourth, int third = -1)
+    {
+        if (SecondSteps(node, die, start, end, firstUsedDie1, fourth, third) == 0)
+            DeadEnd(node, die, firstUsedDie1, fourth);
+    }
     void SearchDoubleStep2(const SearchPosition& node, int die, int start, int end);
-    void SearchDoubleStep3(const SearchPosition& node, int die, int start, int end);
+    void SearchDoubleStep3(const SearchPosition& node, int die, int start, int end, int second);
     uint32_t Score(const SearchPosition& candidate, int playClass);
     void Offer(int playClass, uint32_t score, PackedMove play, bool keepLast);
     const Board& BoardFor(const SearchPosition& position);
@@ -113,6 +144,21 @@ private:
     const bool quick;
     int rootDie[2] = {0, 0};
     int32_t ignoredError = 0;
+    // A double moves the same checkers to the same position in whatever order its later
+    // steps come; only the first order in the search, the one with its sources rising, is
+    // new. (The five-checker limit can make that order illegal: then every order is tried
+    // and rated.) The later orders are counted, as they always were, without playing them:
+    // the number of fourth steps that follow the steps from a and b (a <= b) is kept.
+    bool ordersRepeat = false;
+    struct Fourths
+    {
+        uint32_t serial = 0;
+        int16_t count = 0;
+    };
+    Fourths fourths[25][25];
+    uint32_t firstStepSerial = 0;
+    // Scores are remembered where orders can meet: the two orders of a non-double.
+    bool remember = false;
     std::optional<Board> scratch;
     std::optional<ScoreMemo> memo;
 };
@@ -131,49 +177,79 @@ void MoveSearch::Run()
     const int smaller = d1 < d2 ? d1 : d2;
     const int end = root.Rearmost() < 18 ? 24 - smaller : 24;
     const int last = onBar ? 0 : end;
-    // Later steps of a double skip checkers behind the first one, which only repeats
-    // orders - unless a full point under the five-checker limit opens during the play.
-    const auto doublesStart = [&](int first) { return root.fiveLimit ? start : first; };
-    for (int i = start; i < last; ++i) {
-        if (root.At(i) <= 0)
-            continue;
-        if (root.CanMove(i, i + d1, true, ignoredError)) {
-            SearchPosition trial = root;
-            trial.Step(i, i + d1);
-            result.chosenPlay = StepByte(i);
-            if (d1 == d2)
-                SearchDoubleStep2(trial, d1, doublesStart(i), end);
-            else
-                SearchSecondStep(trial, d2, start, end, true, false);
+    ordersRepeat = d1 == d2 && !root.fiveLimit;
+    remember = !ordersRepeat;
+    bool stop = false;
+    ForEachSource(root, start, last, [&](int i) {
+        if (stop)
+            return;
+        if (d1 == d2) {
+            if (root.CanMove(i, i + d1, true, ignoredError)) {
+                SearchPosition trial = root;
+                trial.Step(i, i + d1);
+                result.chosenPlay = StepByte(i);
+                ++firstStepSerial;
+                // Later steps of a double skip checkers behind the first one, which only
+                // repeats orders - unless a full point under the five-checker limit opens
+                // during the play.
+                SearchDoubleStep2(trial, d1, root.fiveLimit ? start : i, end);
+            }
+        } else {
+            FirstStep(root, i, d1, d2, true, start, end);
+            FirstStep(root, i, d2, d1, false, start, end);
         }
-        if (d1 != d2 && root.CanMove(i, i + d2, true, ignoredError)) {
-            SearchPosition trial = root;
-            trial.Step(i, i + d2);
-            result.chosenPlay = StepByte(i) + 128;
-            SearchSecondStep(trial, d1, start, end, false, false);
-        }
-        if (quick && result.count > 1)
-            break;
-    }
+        stop = quick && result.count > 1;
+    });
 }
 
-void MoveSearch::SearchSecondStep(const SearchPosition& node, int die, int start, int end, bool firstUsedDie1,
-                                  bool fourth)
+void MoveSearch::FirstStep(const SearchPosition& root, int from, int die, int other, bool usesDie1, int start,
+                           int end)
+{
+    const SearchPosition::StepAnswer answer = root.BasicStep(from, from + die, ignoredError);
+    if (answer == SearchPosition::kRefused)
+        return;
+    SearchPosition trial = root;
+    trial.Step(from, from + die);
+    result.chosenPlay = StepByte(from) + (usesDie1 ? 0 : 128);
+    if (answer == SearchPosition::kAllowed) {
+        SearchSecondStep(trial, other, start, end, usesDie1, false);
+        return;
+    }
+    // The whole roll: the step is legal when the other die can follow - which the second
+    // steps find, when the die left is the one they play - or else by the single-step rules.
+    const int to = from + die > 24 ? 24 : from + die;
+    const bool leftIsOther = (trial.die[0] == -1 || trial.die[0] == other) &&
+                             (trial.die[1] == -1 || trial.die[1] == other) && trial.die[0] != trial.die[1];
+    if (leftIsOther) {
+        if (SecondSteps(trial, other, start, end, usesDie1, false, -1) == 0 &&
+            root.SingleStepAllowed(from, to, ignoredError))
+            DeadEnd(trial, other, usesDie1, false);
+        return;
+    }
+    if (root.WholeRollAllows(from, to, true, ignoredError))
+        SearchSecondStep(trial, other, start, end, usesDie1, false);
+}
+
+int MoveSearch::SecondSteps(const SearchPosition& node, int die, int start, int end, bool firstUsedDie1,
+                            bool fourth, int third)
 {
     int first = start;
     int last = end;
     Range(node, first, last);
     const int playClass = fourth ? 1 : 3;
-    bool any = false;
-    for (int i = first; i < last; ++i) {
-        if (node.At(i) <= 0 || !node.CanMove(i, i + die, true, ignoredError))
-            continue;
-        any = true;
-        SearchPosition trial = node;
-        trial.Step(i, i + die);
+    int found = 0;
+    ForEachSource(node, first, last, [&](int i) {
+        if (!node.CanMove(i, i + die, true, ignoredError))
+            return;
+        ++found;
         ++result.count;
         result.found = 1;
         ++result.classCount[playClass - 1];
+        // A fourth step from behind the third repeats an earlier order of the same checkers.
+        if (fourth && ordersRepeat && i < third)
+            return;
+        SearchPosition trial = node;
+        trial.Step(i, i + die);
         const uint32_t score = Score(trial, playClass);
         PackedMove play;
         if (fourth) {
@@ -183,9 +259,12 @@ void MoveSearch::SearchSecondStep(const SearchPosition& node, int die, int start
             play = (result.chosenPlay & 0xFFu) | (second << 8) | 0xFFFF0000u;
         }
         Offer(playClass, score, play, false);
-    }
-    if (any)
-        return;
+    });
+    return found;
+}
+
+void MoveSearch::DeadEnd(const SearchPosition& node, int die, bool firstUsedDie1, bool fourth)
+{
     if (fourth) {
         ++result.classCount[1];
         Offer(2, Score(node, 2), (result.chosenPlay & 0x00FFFFFFu) | 0xFF000000u, false);
@@ -203,33 +282,52 @@ void MoveSearch::SearchDoubleStep2(const SearchPosition& node, int die, int star
     int first = start;
     int last = end;
     Range(node, first, last);
-    for (int i = first; i < last; ++i) {
-        if (node.At(i) <= 0 || !node.CanMove(i, i + die, true, ignoredError))
-            continue;
+    ForEachSource(node, first, last, [&](int i) {
+        if (!node.CanMove(i, i + die, true, ignoredError))
+            return;
         result.chosenPlay = (result.chosenPlay & 0xFFFF00FFu) | (StepByte(i) << 8);
         SearchPosition trial = node;
         trial.Step(i, i + die);
-        SearchDoubleStep3(trial, die, start, end);
-    }
+        SearchDoubleStep3(trial, die, start, end, i);
+    });
     if (!result.found) {
         ++result.classCount[3];
         Offer(4, Score(node, 4), (result.chosenPlay & 0xFFu) | 0xFFFFFF00u, true);
     }
 }
 
-void MoveSearch::SearchDoubleStep3(const SearchPosition& node, int die, int start, int end)
+void MoveSearch::SearchDoubleStep3(const SearchPosition& node, int die, int start, int end, int second)
 {
     int first = start;
     int last = end;
     Range(node, first, last);
-    for (int i = first; i < last; ++i) {
-        if (node.At(i) <= 0 || !node.CanMove(i, i + die, true, ignoredError))
-            continue;
+    ForEachSource(node, first, last, [&](int i) {
+        if (!node.CanMove(i, i + die, true, ignoredError))
+            return;
         result.chosenPlay = (result.chosenPlay & 0xFF00FFFFu) | (StepByte(i) << 16);
+        if (ordersRepeat && i < second) {
+            // The same position as the steps from i and then second, searched before.
+            const Fourths& known = fourths[i + 1][second + 1];
+            if (known.serial == firstStepSerial) {
+                if (known.count == 0) {
+                    ++result.classCount[1];
+                } else {
+                    result.count += known.count;
+                    result.found = 1;
+                    result.classCount[0] += known.count;
+                }
+                return;
+            }
+        }
         SearchPosition trial = node;
         trial.Step(i, i + die);
-        SearchSecondStep(trial, die, start, end, false, true);
-    }
+        const int count =
+            SecondSteps(trial, die, start, end, false, true, ordersRepeat && i < second ? 25 : i);
+        if (count == 0)
+            DeadEnd(trial, die, false, true);
+        if (ordersRepeat && i >= second)
+            fourths[second + 1][i + 1] = {firstStepSerial, static_cast<int16_t>(count)};
+    });
     ++result.classCount[2];
     Offer(3, Score(node, 3), (result.chosenPlay & 0xFFFFu) | 0xFFFF0000u, true);
 }
@@ -240,6 +338,8 @@ uint32_t MoveSearch::Score(const SearchPosition& candidate, int playClass)
         return 100;
     if (!evaluator)
         return 0;
+    if (!remember)
+        return static_cast<uint32_t>(evaluator->EvaluateCandidate(Candidate(*this, candidate), playClass));
     if (!memo)
         memo.emplace();
     const SearchPosition::Key key = candidate.GetKey();

@@ -13,6 +13,8 @@ constexpr uint32_t Bit(int position)
 
 } // namespace
 
+static_assert(offsetof(SearchPosition, mine) + sizeof(SearchPosition::mine) == sizeof(SearchPosition::Key));
+
 SearchPosition SearchPosition::FromBoard(const Board& board, PlayerId side)
 {
     const PlayerId other = side == 0 ? 1 : 0;
@@ -56,69 +58,8 @@ SearchPosition SearchPosition::FromBoard(const Board& board, PlayerId side)
     return p;
 }
 
-SearchPosition::Key SearchPosition::GetKey() const
+bool SearchPosition::WholeRollAllows(int from, int to, bool check, int32_t& lastError) const
 {
-    Key key;
-    static_assert(offsetof(SearchPosition, mine) + sizeof(mine) == sizeof(Key));
-    std::memcpy(key.word, this, sizeof key);
-    return key;
-}
-
-bool SearchPosition::IsEntryOpen(int to) const
-{
-    if (to < 0)
-        return false;
-    if (to > 23)
-        return true;
-    const int n = stack[to + 1];
-    return n > -2 && !(fiveLimit && n >= 5);
-}
-
-bool SearchPosition::CanMove(int from, int to, bool check, int32_t& lastError) const
-{
-    if (to < -1)
-        return false;
-    if (to > 24)
-        to = 24;
-    if (to == -1 || (to <= 23 && stack[to + 1] <= -2)) {
-        lastError = 1006; // the own bar is never open
-        return false;
-    }
-    if (fiveLimit && to <= 23 && stack[to + 1] >= 5) {
-        lastError = 1026;
-        return false;
-    }
-    if (stack[0] != 0) {
-        if (from != -1) {
-            lastError = 1009;
-            return false;
-        }
-        lastError = 1020;
-        if (!HasValue(to + 1))
-            return false;
-    } else if (from == -1) {
-        return false;
-    } else if (to <= 23) {
-        if (!HasValue(to - from)) {
-            lastError = 1020;
-            return false;
-        }
-    } else {
-        if (Rearmost() < 18) {
-            lastError = 1021;
-            return false;
-        }
-        if (!HasValue(24 - from)) {
-            if (from == RearmostHome() && 24 - LargerDie() <= from)
-                return true;
-            lastError = 1020;
-            return false;
-        }
-    }
-
-    // The whole roll: both dice where possible, else the larger.
-    if (movesLeft != 2 || die[0] == die[1] || BorneOff() >= 14)
-        return true;
     SearchPosition trial = *this;
     trial.Step(from, to);
     int32_t ignored = 0;
@@ -126,6 +67,12 @@ bool SearchPosition::CanMove(int from, int to, bool check, int32_t& lastError) c
         return true;
     if (!check)
         return true;
+    return SingleStepAllowed(from, to, lastError);
+}
+
+bool SearchPosition::SingleStepAllowed(int from, int to, int32_t& lastError) const
+{
+    int32_t ignored = 0;
     if (CanPlayBothDice(ignored)) {
         lastError = 1022;
         return false;
@@ -140,77 +87,6 @@ bool SearchPosition::CanMove(int from, int to, bool check, int32_t& lastError) c
         return false;
     }
     return true;
-}
-
-void SearchPosition::UseDie(int value)
-{
-    if (movesLeft > 0)
-        --movesLeft;
-    if (movesLeft >= 2)
-        return;
-    if (die[0] != -1 && die[0] == value)
-        die[0] = -1;
-    else if (die[1] != -1 && die[1] == value)
-        die[1] = -1;
-}
-
-void SearchPosition::UseDiceForStep(int from, int to)
-{
-    const int d1 = die[0];
-    const int d2 = die[1];
-    if (to <= 23) {
-        const int d = to - from;
-        if (d == d1 || d == d2) {
-            UseDie(d);
-        } else if (d1 >= 1 && d2 >= 1 && d == d1 + d2) {
-            UseDie(d1);
-            UseDie(d2);
-        }
-        return;
-    }
-    if (HasValue(24 - from)) {
-        UseDie(24 - from);
-        return;
-    }
-    if (from == Rearmost()) {
-        if (d1 < 1 || d2 < 1) {
-            UseDie(d1 >= 1 ? d1 : d2);
-        } else if (d1 == d2) {
-            UseDie(d1);
-        } else {
-            const int smaller = d1 < d2 ? d1 : d2;
-            UseDie(smaller + from >= 24 ? smaller : (d1 < d2 ? d2 : d1));
-        }
-    }
-}
-
-void SearchPosition::Step(int from, int to)
-{
-    if (to > 24)
-        to = 24;
-    if (from != to)
-        UseDiceForStep(from, to);
-    int8_t& source = stack[from + 1];
-    if (source != 0)
-        --source;
-    if (from >= 0 && from <= 23 && source == 0)
-        own &= ~Bit(from);
-    pips -= to - from;
-    if (to <= 23) {
-        int8_t& target = stack[to + 1];
-        if (target == -1) {
-            target = 0;
-            theirs &= ~Bit(to);
-            ++opponentBar;
-            opponentPips += 24 - to;
-        }
-        ++target;
-        own |= Bit(to);
-        mine |= Bit(to);
-    } else {
-        ++stack[25];
-        --inPlay;
-    }
 }
 
 bool SearchPosition::CanMoveAny(int32_t& lastError) const

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "bg/board/point.h"
 
@@ -56,10 +57,26 @@ struct SearchPosition
     // the position reached (below -1 no point, -1 the own bar, 24 and above the tray). Sets
     // lastError as the board's test does.
     bool CanMove(int from, int to, bool check, int32_t& lastError) const;
+    // The test in two parts: the rules of a single step, then those of the whole roll (play
+    // both dice where possible, else the larger), which only a non-double with both dice
+    // left asks, by trying the step.
+    enum StepAnswer
+    {
+        kRefused,
+        kAllowed,
+        kAllowedIfWholeRoll,
+    };
+    StepAnswer BasicStep(int from, int to, int32_t& lastError) const;
+    bool NeedsWholeRollTrial() const { return movesLeft == 2 && die[0] != die[1] && BorneOff() < 14; }
+    // A step after which no die can be played: allowed when no play uses both dice and it
+    // is the step the larger-die rule leaves.
+    bool SingleStepAllowed(int from, int to, int32_t& lastError) const;
     // Plays a step that the test accepted: spends the dice, hits a blot.
     void Step(int from, int to);
     void UseDiceForStep(int from, int to);
     void UseDie(int value);
+    // The rules on using the whole roll, for a step that the basic rules allow.
+    bool WholeRollAllows(int from, int to, bool check, int32_t& lastError) const;
     bool IsEntryOpen(int to) const;
     // The scans below leave in lastError what the board's leave in its last-error id.
     bool CanMoveAny(int32_t& lastError) const;
@@ -74,7 +91,147 @@ struct SearchPosition
         uint64_t word[4];
         bool operator==(const Key&) const = default;
     };
-    Key GetKey() const;
+    Key GetKey() const
+    {
+        Key key;
+        std::memcpy(key.word, this, sizeof key);
+        return key;
+    }
 };
 
 static_assert(sizeof(SearchPosition::Key) == 32);
+
+inline bool SearchPosition::IsEntryOpen(int to) const
+{
+    if (to < 0)
+        return false;
+    if (to > 23)
+        return true;
+    const int n = stack[to + 1];
+    return n > -2 && !(fiveLimit && n >= 5);
+}
+
+inline SearchPosition::StepAnswer SearchPosition::BasicStep(int from, int to, int32_t& lastError) const
+{
+    if (to < -1)
+        return kRefused;
+    if (to > 24)
+        to = 24;
+    if (to == -1 || (to <= 23 && stack[to + 1] <= -2)) {
+        lastError = 1006; // the own bar is never open
+        return kRefused;
+    }
+    if (fiveLimit && to <= 23 && stack[to + 1] >= 5) {
+        lastError = 1026;
+        return kRefused;
+    }
+    if (stack[0] != 0) {
+        if (from != -1) {
+            lastError = 1009;
+            return kRefused;
+        }
+        lastError = 1020;
+        if (!HasValue(to + 1))
+            return kRefused;
+    } else if (from == -1) {
+        return kRefused;
+    } else if (to <= 23) {
+        if (!HasValue(to - from)) {
+            lastError = 1020;
+            return kRefused;
+        }
+    } else {
+        if (Rearmost() < 18) {
+            lastError = 1021;
+            return kRefused;
+        }
+        if (!HasValue(24 - from)) {
+            if (from == RearmostHome() && 24 - LargerDie() <= from)
+                return kAllowed;
+            lastError = 1020;
+            return kRefused;
+        }
+    }
+    return NeedsWholeRollTrial() ? kAllowedIfWholeRoll : kAllowed;
+}
+
+inline bool SearchPosition::CanMove(int from, int to, bool check, int32_t& lastError) const
+{
+    const StepAnswer answer = BasicStep(from, to, lastError);
+    if (answer != kAllowedIfWholeRoll)
+        return answer == kAllowed;
+    return WholeRollAllows(from, to > 24 ? 24 : to, check, lastError);
+}
+
+inline void SearchPosition::UseDie(int value)
+{
+    if (movesLeft > 0)
+        --movesLeft;
+    if (movesLeft >= 2)
+        return;
+    if (die[0] != -1 && die[0] == value)
+        die[0] = -1;
+    else if (die[1] != -1 && die[1] == value)
+        die[1] = -1;
+}
+
+inline void SearchPosition::UseDiceForStep(int from, int to)
+{
+    const int d1 = die[0];
+    const int d2 = die[1];
+    if (to <= 23) {
+        const int d = to - from;
+        if (d == d1 || d == d2) {
+            UseDie(d);
+        } else if (d1 >= 1 && d2 >= 1 && d == d1 + d2) {
+            UseDie(d1);
+            UseDie(d2);
+        }
+        return;
+    }
+    if (HasValue(24 - from)) {
+        UseDie(24 - from);
+        return;
+    }
+    if (from == Rearmost()) {
+        if (d1 < 1 || d2 < 1) {
+            UseDie(d1 >= 1 ? d1 : d2);
+        } else if (d1 == d2) {
+            UseDie(d1);
+        } else {
+            const int smaller = d1 < d2 ? d1 : d2;
+            UseDie(smaller + from >= 24 ? smaller : (d1 < d2 ? d2 : d1));
+        }
+    }
+}
+
+inline void SearchPosition::Step(int from, int to)
+{
+    if (to > 24)
+        to = 24;
+    if (static_cast<unsigned>(from + 1) > 25u)
+        return; // no stack there
+    if (from != to)
+        UseDiceForStep(from, to);
+    int8_t& source = stack[from + 1];
+    if (source != 0)
+        --source;
+    if (from >= 0 && from <= 23 && source == 0)
+        own &= ~(1u << from);
+    pips -= to - from;
+    if (to <= 23) {
+        int8_t& target = stack[to + 1];
+        if (target == -1) {
+            target = 0;
+            theirs &= ~(1u << to);
+            ++opponentBar;
+            opponentPips += 24 - to;
+        }
+        ++target;
+        own |= (1u << to);
+        mine |= (1u << to);
+    } else {
+        ++stack[25];
+        --inPlay;
+    }
+}
