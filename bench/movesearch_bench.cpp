@@ -220,9 +220,8 @@ void BM_LegalPlaysGames(benchmark::State& state)
 }
 BENCHMARK(BM_LegalPlaysGames)->Unit(benchmark::kMillisecond);
 
-void BM_MoveSearch(benchmark::State& state)
+void MoveSearch(benchmark::State& state, const std::vector<Sample>& samples)
 {
-    const auto& samples = Samples();
     PipEvaluator evaluator;
     int64_t plays = 0;
     int64_t positions = 0;
@@ -244,7 +243,18 @@ void BM_MoveSearch(benchmark::State& state)
     state.counters["orders/s"] = benchmark::Counter(static_cast<double>(plays), benchmark::Counter::kIsRate);
     state.counters["orders"] = static_cast<double>(signature);
 }
+
+void BM_MoveSearch(benchmark::State& state)
+{
+    MoveSearch(state, Samples());
+}
 BENCHMARK(BM_MoveSearch)->Unit(benchmark::kMillisecond);
+
+void BM_MoveSearchGames(benchmark::State& state)
+{
+    MoveSearch(state, GameSamples());
+}
+BENCHMARK(BM_MoveSearchGames)->Unit(benchmark::kMillisecond);
 
 void BM_QuickCount(benchmark::State& state)
 {

@@ -32,17 +32,28 @@ template <class Visit> void ForEachSource(const SearchPosition& node, int first,
 }
 
 // Scores given earlier in one search, by position and class. Orders of the same steps
-// reach the same position; the evaluator is asked once and the score reused.
+// reach the same position; the evaluator is asked once and the score reused. One table
+// serves every search of the thread; an entry belongs to the search whose serial it holds.
 class ScoreMemo
 {
 public:
-    // Only the marks are cleared: the entries are written before they are read.
-    ScoreMemo() {}
+    // A new search: forgets every score; returns the search's serial.
+    uint32_t Start()
+    {
+        count = 0;
+        if (++serial == 0) {
+            for (uint32_t& mark : used)
+                mark = 0;
+            serial = 1;
+        }
+        return serial;
+    }
+    bool Holds(uint32_t search) const { return search == serial; }
 
     const uint32_t* Find(const SearchPosition::Key& key, int playClass, size_t& slot) const
     {
         slot = Slot(key, playClass);
-        while (used[slot]) {
+        while (used[slot] == serial) {
             const Entry& entry = entries[slot];
             if (entry.playClass == playClass && entry.key == key)
                 return &entry.score;
@@ -56,7 +67,7 @@ public:
         if (count >= kSize * 3 / 4)
             return;
         ++count;
-        used[slot] = 1;
+        used[slot] = serial;
         entries[slot] = {key, score, playClass};
     }
 
@@ -79,9 +90,22 @@ private:
     static_assert(kSize == 512);
 
     Entry entries[kSize];
-    uint8_t used[kSize] = {};
+    uint32_t used[kSize] = {};
+    uint32_t serial = 1; // no search holds it yet
     size_t count = 0;
 };
+
+thread_local ScoreMemo scoreMemo;
+
+// For a double, the number of fourth steps after the second and third steps from a and b
+// (a <= b), by a + 1 and b + 1; an entry belongs to the first step whose serial it holds.
+struct Fourths
+{
+    uint32_t serial = 0;
+    int16_t count = 0;
+};
+thread_local Fourths fourthsTable[25][25];
+thread_local uint32_t fourthsSerial = 0;
 
 // One run of the search: every legal play of the roll, stepped on compact positions in the
 // order the board's trials would take, each finished play offered to its class.
@@ -126,6 +150,16 @@ private:
     uint32_t Score(const SearchPosition& candidate, int playClass);
     void Offer(int playClass, uint32_t score, PackedMove play, bool keepLast);
     const Board& BoardFor(const SearchPosition& position);
+    void NextFirstStep()
+    {
+        if (++fourthsSerial == 0) {
+            for (auto& row : fourthsTable)
+                for (Fourths& entry : row)
+                    entry = {};
+            fourthsSerial = 1;
+        }
+        firstStepSerial = fourthsSerial;
+    }
     // Only the bar while the mover is on it; the scan end reaches the tray once all are home.
     static void Range(const SearchPosition& node, int& first, int& last)
     {
@@ -150,17 +184,11 @@ private:
     // and rated.) The later orders are counted, as they always were, without playing them:
     // the number of fourth steps that follow the steps from a and b (a <= b) is kept.
     bool ordersRepeat = false;
-    struct Fourths
-    {
-        uint32_t serial = 0;
-        int16_t count = 0;
-    };
-    Fourths fourths[25][25];
     uint32_t firstStepSerial = 0;
     // Scores are remembered where orders can meet: the two orders of a non-double.
     bool remember = false;
+    uint32_t memoSerial = 0;
     std::optional<Board> scratch;
-    std::optional<ScoreMemo> memo;
 };
 
 void MoveSearch::Run()
@@ -188,7 +216,7 @@ void MoveSearch::Run()
                 SearchPosition trial = root;
                 trial.Step(i, i + d1);
                 result.chosenPlay = StepByte(i);
-                ++firstStepSerial;
+                NextFirstStep();
                 // Later steps of a double skip checkers behind the first one, which only
                 // repeats orders - unless a full point under the five-checker limit opens
                 // during the play.
@@ -249,7 +277,7 @@ int MoveSearch::SecondSteps(const SearchPosition& node, int die, int start, int 
         if (fourth && ordersRepeat && i < third)
             return;
         SearchPosition trial = node;
-        trial.Step(i, i + die);
+        trial.Move(i, i + die);
         const uint32_t score = Score(trial, playClass);
         PackedMove play;
         if (fourth) {
@@ -307,7 +335,7 @@ void MoveSearch::SearchDoubleStep3(const SearchPosition& node, int die, int star
         result.chosenPlay = (result.chosenPlay & 0xFF00FFFFu) | (StepByte(i) << 16);
         if (ordersRepeat && i < second) {
             // The same position as the steps from i and then second, searched before.
-            const Fourths& known = fourths[i + 1][second + 1];
+            const Fourths& known = fourthsTable[i + 1][second + 1];
             if (known.serial == firstStepSerial) {
                 if (known.count == 0) {
                     ++result.classCount[1];
@@ -326,7 +354,7 @@ void MoveSearch::SearchDoubleStep3(const SearchPosition& node, int die, int star
         if (count == 0)
             DeadEnd(trial, die, false, true);
         if (ordersRepeat && i >= second)
-            fourths[second + 1][i + 1] = {firstStepSerial, static_cast<int16_t>(count)};
+            fourthsTable[second + 1][i + 1] = {firstStepSerial, static_cast<int16_t>(count)};
     });
     ++result.classCount[2];
     Offer(3, Score(node, 3), (result.chosenPlay & 0xFFFFu) | 0xFFFF0000u, true);
@@ -340,15 +368,17 @@ uint32_t MoveSearch::Score(const SearchPosition& candidate, int playClass)
         return 0;
     if (!remember)
         return static_cast<uint32_t>(evaluator->EvaluateCandidate(Candidate(*this, candidate), playClass));
-    if (!memo)
-        memo.emplace();
+    // An evaluator that searched on this thread itself has taken the table over.
+    if (!scoreMemo.Holds(memoSerial))
+        memoSerial = scoreMemo.Start();
     const SearchPosition::Key key = candidate.GetKey();
     size_t slot = 0;
-    if (const uint32_t* known = memo->Find(key, playClass, slot))
+    if (const uint32_t* known = scoreMemo.Find(key, playClass, slot))
         return *known;
     const uint32_t score =
         static_cast<uint32_t>(evaluator->EvaluateCandidate(Candidate(*this, candidate), playClass));
-    memo->Add(slot, key, playClass, score);
+    if (scoreMemo.Holds(memoSerial))
+        scoreMemo.Add(slot, key, playClass, score);
     return score;
 }
 

@@ -24,9 +24,9 @@ SearchPosition SearchPosition::FromBoard(const Board& board, PlayerId side)
     int inPlay = 0;
     int opponentInPlay = 0;
     for (int i = 0; i < kPlayingPoints; ++i) {
-        const Point* point = board.GetPoint(i, side);
-        const int n = point->GetCount();
-        const PlayerId colour = point->GetColour();
+        const Point& point = board.PointAt(side == 1 ? i : 23 - i);
+        const int n = point.GetCount();
+        const PlayerId colour = point.GetColour();
         const bool ours = colour == side;
         p.stack[i + 1] = static_cast<int8_t>(n == 0 ? 0 : ours ? n : -n);
         if (ours) {

@@ -72,7 +72,9 @@ struct SearchPosition
     // is the step the larger-die rule leaves.
     bool SingleStepAllowed(int from, int to, int32_t& lastError) const;
     // Plays a step that the test accepted: spends the dice, hits a blot.
-    void Step(int from, int to);
+    [[gnu::always_inline]] void Step(int from, int to);
+    // The checkers of a step alone, the dice left as they are: for a position only rated.
+    [[gnu::always_inline]] void Move(int from, int to);
     void UseDiceForStep(int from, int to);
     void UseDie(int value);
     // The rules on using the whole roll, for a step that the basic rules allow.
@@ -213,6 +215,15 @@ inline void SearchPosition::Step(int from, int to)
         return; // no stack there
     if (from != to)
         UseDiceForStep(from, to);
+    Move(from, to);
+}
+
+inline void SearchPosition::Move(int from, int to)
+{
+    if (to > 24)
+        to = 24;
+    if (static_cast<unsigned>(from + 1) > 25u)
+        return; // no stack there
     int8_t& source = stack[from + 1];
     if (source != 0)
         --source;
