@@ -40,59 +40,39 @@ public:
     // A new search: forgets every score; returns the search's serial.
     uint32_t Start()
     {
-        count = 0;
         if (++serial == 0) {
-            for (uint32_t& mark : used)
-                mark = 0;
+            for (Entry& entry : entries)
+                entry.serial = 0;
             serial = 1;
         }
         return serial;
     }
     bool Holds(uint32_t search) const { return search == serial; }
 
-    const uint32_t* Find(const SearchPosition::Key& key, int playClass, size_t& slot) const
-    {
-        slot = Slot(key, playClass);
-        while (used[slot] == serial) {
-            const Entry& entry = entries[slot];
-            if (entry.playClass == playClass && entry.key == key)
-                return &entry.score;
-            slot = (slot + 1) & (kSize - 1);
-        }
-        return nullptr;
-    }
-    // slot is where Find stopped; a full table just forgets.
-    void Add(size_t slot, const SearchPosition::Key& key, int playClass, uint32_t score)
-    {
-        if (count >= kSize * 3 / 4)
-            return;
-        ++count;
-        used[slot] = serial;
-        entries[slot] = {key, score, playClass};
-    }
-
-private:
-    static constexpr size_t kSize = 512;
+    // One place per position and class: a position that meets another there is rated again.
     struct Entry
     {
         SearchPosition::Key key;
-        uint32_t score;
+        uint32_t serial;
         int32_t playClass;
+        uint32_t score;
     };
-    static size_t Slot(const SearchPosition::Key& key, int playClass)
+    Entry& Place(const SearchPosition::Key& key, int playClass)
     {
         uint64_t h = key.word[0] * 0x9E3779B97F4A7C15ull;
         h ^= key.word[1] * 0xC2B2AE3D27D4EB4Full;
         h ^= key.word[2] * 0x165667B19E3779F9ull;
         h ^= (key.word[3] + static_cast<uint64_t>(playClass)) * 0xD6E8FEB86659FD93ull;
-        return static_cast<size_t>(h >> 55);
+        return entries[h >> 55];
     }
-    static_assert(kSize == 512);
+    bool Knows(const Entry& entry, const SearchPosition::Key& key, int playClass) const
+    {
+        return entry.serial == serial && entry.playClass == playClass && entry.key == key;
+    }
 
-    Entry entries[kSize];
-    uint32_t used[kSize] = {};
+private:
+    Entry entries[512] = {};
     uint32_t serial = 1; // no search holds it yet
-    size_t count = 0;
 };
 
 thread_local ScoreMemo scoreMemo;
@@ -135,19 +115,20 @@ private:
     void FirstStep(const SearchPosition& root, int from, int die, int other, bool usesDie1, int start,
                    int end);
     // The steps that can follow with the die; leaves are offered. Returns how many there were.
+    // previous is the source of the step before: the first of a non-double, the third of a double.
     int SecondSteps(const SearchPosition& node, int die, int start, int end, bool firstUsedDie1, bool fourth,
-                    int third);
+                    int previous);
     // The play so far when no step can follow.
     void DeadEnd(const SearchPosition& node, int die, bool firstUsedDie1, bool fourth);
     void SearchSecondStep(const SearchPosition& node, int die, int start, int end, bool firstUsedDie1,
-                          bool fourth, int third = -1)
+                          bool fourth, int previous)
     {
-        if (SecondSteps(node, die, start, end, firstUsedDie1, fourth, third) == 0)
+        if (SecondSteps(node, die, start, end, firstUsedDie1, fourth, previous) == 0)
             DeadEnd(node, die, firstUsedDie1, fourth);
     }
     void SearchDoubleStep2(const SearchPosition& node, int die, int start, int end);
     void SearchDoubleStep3(const SearchPosition& node, int die, int start, int end, int second);
-    uint32_t Score(const SearchPosition& candidate, int playClass);
+    uint32_t Score(const SearchPosition& candidate, int playClass, bool remember = false);
     void Offer(int playClass, uint32_t score, PackedMove play, bool keepLast);
     const Board& BoardFor(const SearchPosition& position);
     void NextFirstStep()
@@ -185,8 +166,12 @@ private:
     // the number of fourth steps that follow the steps from a and b (a <= b) is kept.
     bool ordersRepeat = false;
     uint32_t firstStepSerial = 0;
-    // Scores are remembered where orders can meet: the two orders of a non-double.
-    bool remember = false;
+    // A non-double's steps from two points meet again with the dice the other way round;
+    // only the first order, with the first step from the lower point, is new. (Under the
+    // five-checker limit either order can be the only legal one, and with a checker borne
+    // off the dice can be spent otherwise: there the scores are remembered instead.)
+    bool pairsRepeat = false;
+    bool fiveLimit = false;
     uint32_t memoSerial = 0;
     std::optional<Board> scratch;
 };
@@ -206,7 +191,8 @@ void MoveSearch::Run()
     const int end = root.Rearmost() < 18 ? 24 - smaller : 24;
     const int last = onBar ? 0 : end;
     ordersRepeat = d1 == d2 && !root.fiveLimit;
-    remember = !ordersRepeat;
+    pairsRepeat = d1 != d2 && !root.fiveLimit;
+    fiveLimit = root.fiveLimit;
     bool stop = false;
     ForEachSource(root, start, last, [&](int i) {
         if (stop)
@@ -240,7 +226,7 @@ void MoveSearch::FirstStep(const SearchPosition& root, int from, int die, int ot
     trial.Step(from, from + die);
     result.chosenPlay = StepByte(from) + (usesDie1 ? 0 : 128);
     if (answer == SearchPosition::kAllowed) {
-        SearchSecondStep(trial, other, start, end, usesDie1, false);
+        SearchSecondStep(trial, other, start, end, usesDie1, false, from);
         return;
     }
     // The whole roll: the step is legal when the other die can follow - which the second
@@ -249,18 +235,20 @@ void MoveSearch::FirstStep(const SearchPosition& root, int from, int die, int ot
     const bool leftIsOther = (trial.die[0] == -1 || trial.die[0] == other) &&
                              (trial.die[1] == -1 || trial.die[1] == other) && trial.die[0] != trial.die[1];
     if (leftIsOther) {
-        if (SecondSteps(trial, other, start, end, usesDie1, false, -1) == 0 &&
+        if (SecondSteps(trial, other, start, end, usesDie1, false, from) == 0 &&
             root.SingleStepAllowed(from, to, ignoredError))
             DeadEnd(trial, other, usesDie1, false);
         return;
     }
     if (root.WholeRollAllows(from, to, true, ignoredError))
-        SearchSecondStep(trial, other, start, end, usesDie1, false);
+        SearchSecondStep(trial, other, start, end, usesDie1, false, from);
 }
 
 int MoveSearch::SecondSteps(const SearchPosition& node, int die, int start, int end, bool firstUsedDie1,
-                            bool fourth, int third)
+                            bool fourth, int previous)
 {
+    const int firstDie = rootDie[firstUsedDie1 ? 0 : 1];
+    const bool firstBearsOff = !fourth && previous + firstDie > 23;
     int first = start;
     int last = end;
     Range(node, first, last);
@@ -273,12 +261,16 @@ int MoveSearch::SecondSteps(const SearchPosition& node, int die, int start, int 
         ++result.count;
         result.found = 1;
         ++result.classCount[playClass - 1];
-        // A fourth step from behind the third repeats an earlier order of the same checkers.
-        if (fourth && ordersRepeat && i < third)
+        // A fourth step from behind the third repeats an earlier order of the same checkers,
+        // and so does a second step with die 1 from behind the first step with die 2.
+        if (fourth && ordersRepeat && i < previous)
+            return;
+        const bool bearsOff = firstBearsOff || i + die > 23;
+        if (!fourth && pairsRepeat && !firstUsedDie1 && i <= previous && !bearsOff)
             return;
         SearchPosition trial = node;
         trial.Move(i, i + die);
-        const uint32_t score = Score(trial, playClass);
+        const uint32_t score = Score(trial, playClass, fiveLimit || (!fourth && bearsOff));
         PackedMove play;
         if (fourth) {
             play = (result.chosenPlay & 0x00FFFFFFu) | (StepByte(i) << 24);
@@ -295,14 +287,14 @@ void MoveSearch::DeadEnd(const SearchPosition& node, int die, bool firstUsedDie1
 {
     if (fourth) {
         ++result.classCount[1];
-        Offer(2, Score(node, 2), (result.chosenPlay & 0x00FFFFFFu) | 0xFF000000u, false);
+        Offer(2, Score(node, 2, fiveLimit), (result.chosenPlay & 0x00FFFFFFu) | 0xFF000000u, false);
         return;
     }
     // When the die that could not follow is the larger, the play used the smaller (class 4).
     const int firstDie = firstUsedDie1 ? rootDie[0] : rootDie[1];
     const int singleClass = die > firstDie ? 4 : 5;
     ++result.classCount[singleClass - 1];
-    Offer(singleClass, Score(node, singleClass), (result.chosenPlay & 0xFFu) | 0xFFFFFF00u, false);
+    Offer(singleClass, Score(node, singleClass, fiveLimit), (result.chosenPlay & 0xFFu) | 0xFFFFFF00u, false);
 }
 
 void MoveSearch::SearchDoubleStep2(const SearchPosition& node, int die, int start, int end)
@@ -320,7 +312,7 @@ void MoveSearch::SearchDoubleStep2(const SearchPosition& node, int die, int star
     });
     if (!result.found) {
         ++result.classCount[3];
-        Offer(4, Score(node, 4), (result.chosenPlay & 0xFFu) | 0xFFFFFF00u, true);
+        Offer(4, Score(node, 4, fiveLimit), (result.chosenPlay & 0xFFu) | 0xFFFFFF00u, true);
     }
 }
 
@@ -357,10 +349,10 @@ void MoveSearch::SearchDoubleStep3(const SearchPosition& node, int die, int star
             fourthsTable[second + 1][i + 1] = {firstStepSerial, static_cast<int16_t>(count)};
     });
     ++result.classCount[2];
-    Offer(3, Score(node, 3), (result.chosenPlay & 0xFFFFu) | 0xFFFF0000u, true);
+    Offer(3, Score(node, 3, fiveLimit), (result.chosenPlay & 0xFFFFu) | 0xFFFF0000u, true);
 }
 
-uint32_t MoveSearch::Score(const SearchPosition& candidate, int playClass)
+uint32_t MoveSearch::Score(const SearchPosition& candidate, int playClass, bool remember)
 {
     if (quick)
         return 100;
@@ -372,13 +364,13 @@ uint32_t MoveSearch::Score(const SearchPosition& candidate, int playClass)
     if (!scoreMemo.Holds(memoSerial))
         memoSerial = scoreMemo.Start();
     const SearchPosition::Key key = candidate.GetKey();
-    size_t slot = 0;
-    if (const uint32_t* known = scoreMemo.Find(key, playClass, slot))
-        return *known;
+    ScoreMemo::Entry& entry = scoreMemo.Place(key, playClass);
+    if (scoreMemo.Knows(entry, key, playClass))
+        return entry.score;
     const uint32_t score =
         static_cast<uint32_t>(evaluator->EvaluateCandidate(Candidate(*this, candidate), playClass));
     if (scoreMemo.Holds(memoSerial))
-        scoreMemo.Add(slot, key, playClass, score);
+        entry = {key, memoSerial, playClass, score};
     return score;
 }
 
