@@ -128,6 +128,25 @@ private:
     }
     void SearchDoubleStep2(const SearchPosition& node, int die, int start, int end);
     void SearchDoubleStep3(const SearchPosition& node, int die, int start, int end, int second);
+    // The sources in [first, last) from which the die can be played, as a mask of points, read
+    // at once from the points the opponent holds; false where the test must be asked point by
+    // point (from the bar, under the five-checker limit, or with the whole roll to try).
+    bool LegalSources(const SearchPosition& node, int die, int first, int last, uint32_t& legal) const;
+    // Calls visit(i) for every source from which the die can be played, in rising order.
+    template <class Visit>
+    void ForEachLegal(const SearchPosition& node, int die, int first, int last, Visit&& visit)
+    {
+        uint32_t legal = 0;
+        if (LegalSources(node, die, first, last, legal)) {
+            for (; legal != 0; legal &= legal - 1)
+                visit(std::countr_zero(legal));
+            return;
+        }
+        ForEachSource(node, first, last, [&](int i) {
+            if (node.CanMove(i, i + die, true, ignoredError))
+                visit(i);
+        });
+    }
     uint32_t Score(const SearchPosition& candidate, int playClass, bool remember = false);
     void Offer(int playClass, uint32_t score, PackedMove play, bool keepLast);
     const Board& BoardFor(const SearchPosition& position);
@@ -172,6 +191,8 @@ private:
     // off the dice can be spent otherwise: there the scores are remembered instead.)
     bool pairsRepeat = false;
     bool fiveLimit = false;
+    // Points with two or more of the opponent's checkers; the search only hits blots.
+    uint32_t blocked = 0;
     uint32_t memoSerial = 0;
     std::optional<Board> scratch;
 };
@@ -193,6 +214,9 @@ void MoveSearch::Run()
     ordersRepeat = d1 == d2 && !root.fiveLimit;
     pairsRepeat = d1 != d2 && !root.fiveLimit;
     fiveLimit = root.fiveLimit;
+    for (int p = 0; p < 24; ++p)
+        if (root.At(p) <= -2)
+            blocked |= 1u << p;
     bool stop = false;
     ForEachSource(root, start, last, [&](int i) {
         if (stop)
@@ -253,24 +277,11 @@ int MoveSearch::SecondSteps(const SearchPosition& node, int die, int start, int 
     int last = end;
     Range(node, first, last);
     const int playClass = fourth ? 1 : 3;
-    int found = 0;
-    ForEachSource(node, first, last, [&](int i) {
-        if (!node.CanMove(i, i + die, true, ignoredError))
-            return;
-        ++found;
-        ++result.count;
-        result.found = 1;
-        ++result.classCount[playClass - 1];
-        // A fourth step from behind the third repeats an earlier order of the same checkers,
-        // and so does a second step with die 1 from behind the first step with die 2.
-        if (fourth && ordersRepeat && i < previous)
-            return;
-        const bool bearsOff = firstBearsOff || i + die > 23;
-        if (!fourth && pairsRepeat && !firstUsedDie1 && i <= previous && !bearsOff)
-            return;
+    const auto rate = [&](int i) {
         SearchPosition trial = node;
         trial.Move(i, i + die);
-        const uint32_t score = Score(trial, playClass, fiveLimit || (!fourth && bearsOff));
+        const uint32_t score =
+            Score(trial, playClass, fiveLimit || (!fourth && (firstBearsOff || i + die > 23)));
         PackedMove play;
         if (fourth) {
             play = (result.chosenPlay & 0x00FFFFFFu) | (StepByte(i) << 24);
@@ -279,8 +290,69 @@ int MoveSearch::SecondSteps(const SearchPosition& node, int die, int start, int 
             play = (result.chosenPlay & 0xFFu) | (second << 8) | 0xFFFF0000u;
         }
         Offer(playClass, score, play, false);
-    });
+    };
+    // A fourth step from behind the third repeats an earlier order of the same checkers, and
+    // so does a second step with die 1 from behind (or beside) the first step with die 2 when
+    // neither bears off: those are counted, not played again.
+    const bool fourthRepeats = fourth && ordersRepeat;
+    const bool secondRepeats = !fourth && pairsRepeat && !firstUsedDie1 && !firstBearsOff;
+    int found = 0;
+    uint32_t legal = 0;
+    if (LegalSources(node, die, first, last, legal)) {
+        found = std::popcount(legal);
+        uint32_t repeats = 0;
+        if (fourthRepeats && previous > 0)
+            repeats = legal & ((1u << previous) - 1u);
+        else if (secondRepeats && previous >= 0)
+            repeats = legal & ((2u << previous) - 1u) & ((1u << (24 - die)) - 1u);
+        for (uint32_t bits = legal & ~repeats; bits != 0; bits &= bits - 1)
+            rate(std::countr_zero(bits));
+    } else {
+        ForEachSource(node, first, last, [&](int i) {
+            if (!node.CanMove(i, i + die, true, ignoredError))
+                return;
+            ++found;
+            if (fourthRepeats && i < previous)
+                return;
+            if (secondRepeats && i <= previous && i + die <= 23)
+                return;
+            rate(i);
+        });
+    }
+    if (found > 0) {
+        result.count += found;
+        result.found = 1;
+        result.classCount[playClass - 1] += found;
+    }
     return found;
+}
+
+bool MoveSearch::LegalSources(const SearchPosition& node, int die, int first, int last, uint32_t& legal) const
+{
+    if (node.Bar() != 0 || fiveLimit || node.NeedsWholeRollTrial())
+        return false;
+    if (first < 0)
+        first = 0;
+    if (last <= first) {
+        legal = 0;
+        return true;
+    }
+    const uint32_t sources = node.own & ((1u << last) - 1u) & ~((1u << first) - 1u) & 0xFFFFFFu;
+    // Steps that stay on the board need the die and an open point.
+    const uint32_t inside = (1u << (24 - die)) - 1u;
+    legal = node.HasValue(die) ? sources & inside & ~(blocked >> die) : 0u;
+    // Steps that bear off: all home, and the die exact or larger from the rearmost checker.
+    uint32_t off = sources & ~inside;
+    if (off != 0 && node.Rearmost() >= 18) {
+        const int rearmostHome = node.RearmostHome();
+        const int larger = node.LargerDie();
+        for (; off != 0; off &= off - 1) {
+            const int i = std::countr_zero(off);
+            if (node.HasValue(24 - i) || (i == rearmostHome && 24 - larger <= i))
+                legal |= 1u << i;
+        }
+    }
+    return true;
 }
 
 void MoveSearch::DeadEnd(const SearchPosition& node, int die, bool firstUsedDie1, bool fourth)
@@ -302,9 +374,7 @@ void MoveSearch::SearchDoubleStep2(const SearchPosition& node, int die, int star
     int first = start;
     int last = end;
     Range(node, first, last);
-    ForEachSource(node, first, last, [&](int i) {
-        if (!node.CanMove(i, i + die, true, ignoredError))
-            return;
+    ForEachLegal(node, die, first, last, [&](int i) {
         result.chosenPlay = (result.chosenPlay & 0xFFFF00FFu) | (StepByte(i) << 8);
         SearchPosition trial = node;
         trial.Step(i, i + die);
@@ -321,9 +391,7 @@ void MoveSearch::SearchDoubleStep3(const SearchPosition& node, int die, int star
     int first = start;
     int last = end;
     Range(node, first, last);
-    ForEachSource(node, first, last, [&](int i) {
-        if (!node.CanMove(i, i + die, true, ignoredError))
-            return;
+    ForEachLegal(node, die, first, last, [&](int i) {
         result.chosenPlay = (result.chosenPlay & 0xFF00FFFFu) | (StepByte(i) << 16);
         if (ordersRepeat && i < second) {
             // The same position as the steps from i and then second, searched before.
