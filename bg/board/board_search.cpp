@@ -191,8 +191,6 @@ private:
     // off the dice can be spent otherwise: there the scores are remembered instead.)
     bool pairsRepeat = false;
     bool fiveLimit = false;
-    // Points with two or more of the opponent's checkers; the search only hits blots.
-    uint32_t blocked = 0;
     uint32_t memoSerial = 0;
     std::optional<Board> scratch;
 };
@@ -214,9 +212,7 @@ void MoveSearch::Run()
     ordersRepeat = d1 == d2 && !root.fiveLimit;
     pairsRepeat = d1 != d2 && !root.fiveLimit;
     fiveLimit = root.fiveLimit;
-    for (int p = 0; p < 24; ++p)
-        if (root.At(p) <= -2)
-            blocked |= 1u << p;
+
     bool stop = false;
     ForEachSource(root, start, last, [&](int i) {
         if (stop)
@@ -299,7 +295,7 @@ int MoveSearch::SecondSteps(const SearchPosition& node, int die, int start, int 
     int found = 0;
     uint32_t legal = 0;
     if (LegalSources(node, die, first, last, legal)) {
-        found = std::popcount(legal);
+        found = CountBits(legal);
         uint32_t repeats = 0;
         if (fourthRepeats && previous > 0)
             repeats = legal & ((1u << previous) - 1u);
@@ -340,7 +336,7 @@ bool MoveSearch::LegalSources(const SearchPosition& node, int die, int first, in
     const uint32_t sources = node.own & ((1u << last) - 1u) & ~((1u << first) - 1u) & 0xFFFFFFu;
     // Steps that stay on the board need the die and an open point.
     const uint32_t inside = (1u << (24 - die)) - 1u;
-    legal = node.HasValue(die) ? sources & inside & ~(blocked >> die) : 0u;
+    legal = node.HasValue(die) ? sources & inside & ~(node.blocked >> die) : 0u;
     // Steps that bear off: all home, and the die exact or larger from the rearmost checker.
     uint32_t off = sources & ~inside;
     if (off != 0 && node.Rearmost() >= 18) {

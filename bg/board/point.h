@@ -64,6 +64,8 @@ public:
         return (index == kBarOfPlayer1 || index == kTrayOfPlayer1) ? 1 : 0;
     }
     PlayerId GetSide() const { return GetColour(); }
+    // GetColour for one of the points 0-23.
+    PlayerId PlayingPointColour() const { return colour; }
     int32_t GetCount() const { return count; }
     uint32_t GetIndex() const { return index; }
     bool IsTop() const { return top != 0; }

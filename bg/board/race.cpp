@@ -77,7 +77,7 @@ GameStrategy ClassifyPosition(const SearchPosition& position)
     }
     if (rearmost >= 18)
         return BearingOffWithCaution;
-    if (std::popcount(position.own >> 18) > 1 && behind > 100)
+    if (CountBits(position.own >> 18) > 1 && behind > 100)
         return BackGame;
     if (behind > 65)
         return HuntingBlot;

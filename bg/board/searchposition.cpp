@@ -23,22 +23,30 @@ SearchPosition SearchPosition::FromBoard(const Board& board, PlayerId side)
     int opponentPips = 0;
     int inPlay = 0;
     int opponentInPlay = 0;
-    for (int i = 0; i < kPlayingPoints; ++i) {
-        const Point& point = board.PointAt(side == 1 ? i : 23 - i);
-        const int n = point.GetCount();
-        const PlayerId colour = point.GetColour();
-        const bool ours = colour == side;
-        p.stack[i + 1] = static_cast<int8_t>(n == 0 ? 0 : ours ? n : -n);
-        if (ours) {
-            p.mine |= Bit(i);
+    const int step = side == 1 ? 1 : -1;
+    const Point* point = &board.PointAt(side == 1 ? 0 : 23);
+    for (int i = 0; i < kPlayingPoints; ++i, point += step) {
+        const int n = point->GetCount();
+        const PlayerId colour = point->PlayingPointColour();
+        const uint32_t bit = Bit(i);
+        if (colour == side) {
+            p.stack[i + 1] = static_cast<int8_t>(n);
+            p.mine |= bit;
             pips += n * (24 - i);
             inPlay += n;
-        } else if (colour == other) {
+            if (n > 0)
+                p.own |= bit;
+            continue;
+        }
+        p.stack[i + 1] = static_cast<int8_t>(-n);
+        if (colour == other) {
             opponentPips += n * (i + 1);
             opponentInPlay += n;
         }
         if (n > 0)
-            (ours ? p.own : p.theirs) |= Bit(i);
+            p.theirs |= bit;
+        if (n > 1)
+            p.blocked |= bit;
     }
     const int bar = board.BarCount(side, side);
     const int opponentBar = board.BarCount(other, other);

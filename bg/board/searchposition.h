@@ -22,8 +22,10 @@ struct SearchPosition
     // Bit p: position p shows the mover's colour; an emptied point keeps the colour it had.
     uint32_t mine = 0;
 
-    uint32_t own = 0;         // bit p: position p holds the mover's checkers
-    uint32_t theirs = 0;      // bit p: position p holds the opponent's checkers
+    uint32_t own = 0;    // bit p: position p holds the mover's checkers
+    uint32_t theirs = 0; // bit p: position p holds the opponent's checkers
+    // Bit p: the opponent holds position p with two or more (a step only ever hits blots).
+    uint32_t blocked = 0;
     int8_t die[2] = {-1, -1}; // the dice' values, -1 for a used or hidden die
     int8_t movesLeft = 0;
     int8_t fullCount = 15; // checkers per side (3 in Hypergammon)
@@ -102,6 +104,14 @@ struct SearchPosition
 };
 
 static_assert(sizeof(SearchPosition::Key) == 32);
+
+// The number of set bits; std::popcount calls a library routine on the plain x86-64 target.
+constexpr int CountBits(uint32_t bits)
+{
+    bits = bits - ((bits >> 1) & 0x55555555u);
+    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
+    return static_cast<int>((((bits + (bits >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+}
 
 inline bool SearchPosition::IsEntryOpen(int to) const
 {

@@ -128,13 +128,13 @@ int32_t Crossovers(const SearchPosition& b)
 int32_t RunningHomeScore(EngineKind kind, const EngineWeights& w, const SearchPosition& b,
                          const DecisionTerms& terms)
 {
-    const int32_t pointsHeld = std::popcount(b.own);
+    const int32_t pointsHeld = CountBits(b.own);
     if (kind == EngineKind::Basic) {
         // Unevenness at distance 4: the checkers on distances 4, 5 and 6.
         const int32_t c[3] = {Own(b, 20), Own(b, 19), Own(b, 18)};
         const int32_t m = (c[0] + c[1] + c[2] + 1) / 3;
         const int32_t uneven = std::abs(c[0] - m) + std::abs(c[1] - m) + std::abs(c[2] - m);
-        return (60 - 10 * Crossovers(b)) * w.p1 + pointsHeld * w.p3 + std::popcount(b.own >> 18) * w.p3 -
+        return (60 - 10 * Crossovers(b)) * w.p1 + pointsHeld * w.p3 + CountBits(b.own >> 18) * w.p3 -
                uneven * w.p2 + 200 * b.BorneOff();
     }
     int32_t score = (60 - Crossovers(b)) * w.p1 + pointsHeld * w.p3 + 393216;
