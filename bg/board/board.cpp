@@ -32,6 +32,8 @@ constexpr int kLayoutColumns[kPointCount] = {
 
 } // namespace
 
+board_internal::Services board_internal::services;
+
 Board::Board(BoardMode boardMode, BoardPainter* boardPainter)
     : mode(boardMode), painter(boardMode == BoardLogical ? nullptr : boardPainter)
 {

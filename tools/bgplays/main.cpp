@@ -6,11 +6,13 @@
 // A malformed line gives "ERR <reason>" and the next line is read.
 
 #include <array>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
-#include <iostream>
+#include <cstdlib>
 #include <set>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bg/board/board.h"
@@ -20,45 +22,46 @@ namespace {
 constexpr PlayerId kMover = 1; // its positions are point indexes; point k is position 24 - k
 using Position = std::array<int, 26>;
 
-Position PositionOf(const Board& board)
-{
-    Position result{};
-    for (int k = 1; k <= 24; ++k) {
-        const Point* point = board.GetPoint(24 - k, kMover);
-        const int n = point->GetCount();
-        result[k - 1] = n == 0 ? 0 : point->GetColour() == kMover ? n : -n;
-    }
-    result[24] = board.BarCount(kMover, kMover);
-    result[25] = board.BarCount(1 - kMover, 1 - kMover);
-    return result;
-}
-
+// Keeps the positions the search rates, read from its compact form.
 class Collector : public MoveEvaluator
 {
 public:
-    int32_t Evaluate(const Board& candidate, int playClass) override
+    int32_t Evaluate(const Board&, int) override { return 0; }
+    int32_t EvaluateCandidate(const SearchCandidate& candidate, int playClass) override
     {
-        seen.emplace_back(playClass, PositionOf(candidate));
+        const SearchPosition& p = candidate.Position();
+        Position position{};
+        for (int k = 1; k <= 24; ++k)
+            position[k - 1] = p.At(24 - k);
+        position[24] = p.Bar();
+        position[25] = p.opponentBar;
+        seen.emplace_back(playClass, position);
         return 0;
     }
     std::vector<std::pair<int, Position>> seen;
 };
 
 // Reads one line into the board; returns an empty text on success, else the reason.
-std::string ReadLine(const std::string& line, Board& board)
+std::string ReadLine(std::string_view line, Board& board)
 {
-    std::istringstream in(line);
     std::vector<long> values;
-    std::string token;
-    while (in >> token) {
-        size_t used = 0;
-        long value = 0;
-        try {
-            value = std::stol(token, &used);
-        } catch (...) {
-            return "not an integer: " + token;
+    size_t i = 0;
+    while (i < line.size()) {
+        if (std::isspace(static_cast<unsigned char>(line[i]))) {
+            ++i;
+            continue;
         }
-        if (used != token.size())
+        size_t end = i;
+        while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end])))
+            ++end;
+        const std::string token(line.substr(i, end - i));
+        i = end;
+        char* stop = nullptr;
+        errno = 0;
+        const long value = std::strtol(token.c_str(), &stop, 10);
+        // A whole token of digits (with a sign), in range; strtol would skip leading blanks,
+        // which a token has none of.
+        if (stop != token.c_str() + token.size() || stop == token.c_str() || errno == ERANGE)
             return "not an integer: " + token;
         values.push_back(value);
     }
@@ -93,35 +96,63 @@ std::string ReadLine(const std::string& line, Board& board)
     return {};
 }
 
+std::string ReadAll(std::FILE* file)
+{
+    std::string text;
+    char chunk[1 << 16];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        text.append(chunk, n);
+    return text;
+}
+
+void Answer(std::string_view line, std::string& out)
+{
+    Board board;
+    const std::string error = ReadLine(line, board);
+    if (!error.empty()) {
+        out += "ERR " + error + "\n";
+        return;
+    }
+    Collector collector;
+    const MoveSearchResult& result = board.FindMoves(&collector, kMover, kMover, false);
+    std::set<Position> plays;
+    if (result.chosenClass != 0)
+        for (const auto& [playClass, position] : collector.seen)
+            if (playClass == result.chosenClass)
+                plays.insert(position);
+    out += "N " + std::to_string(plays.size()) + "\n";
+    for (const Position& position : plays) {
+        for (size_t i = 0; i < position.size(); ++i) {
+            if (i)
+                out += ' ';
+            out += std::to_string(position[i]);
+        }
+        out += '\n';
+    }
+}
+
 } // namespace
 
 int main()
 {
-    std::string line;
-    while (std::getline(std::cin, line)) {
+    const std::string input = ReadAll(stdin);
+    std::string out;
+    std::string_view rest(input);
+    while (!rest.empty()) {
+        const size_t newline = rest.find('\n');
+        std::string_view line = rest.substr(0, newline);
+        rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos)
+            line.remove_suffix(1);
+        if (line.find_first_not_of(" \t") == std::string_view::npos)
             continue;
-        Board board;
-        const std::string error = ReadLine(line, board);
-        if (!error.empty()) {
-            std::printf("ERR %s\n", error.c_str());
-            continue;
-        }
-        Collector collector;
-        const MoveSearchResult& result = board.FindMoves(&collector, kMover, kMover, false);
-        std::set<Position> plays;
-        if (result.chosenClass != 0)
-            for (const auto& [playClass, position] : collector.seen)
-                if (playClass == result.chosenClass)
-                    plays.insert(position);
-        std::printf("N %zu\n", plays.size());
-        for (const Position& position : plays) {
-            for (size_t i = 0; i < position.size(); ++i)
-                std::printf(i ? " %d" : "%d", position[i]);
-            std::printf("\n");
+        Answer(line, out);
+        if (out.size() > (1 << 16)) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            out.clear();
         }
     }
+    std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }
