@@ -1,6 +1,6 @@
-// Computing time of one computer-against-computer game played through the game
-// controller, on the virtual clock so that the pacing waits cost nothing: the move
-// searches, the engines, the records and the controller's own work.
+// Computing time of computer-against-computer play through the game controller, on the
+// virtual clock so that the pacing waits cost nothing: the move searches, the engines, the
+// records, the controller's own work and the automatic save that ends every real game.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,20 +14,21 @@
 
 namespace {
 
-// One game per iteration: a one-point match, so the match ends with the game.
-void BM_ComputerGame(benchmark::State& state)
+// One match per iteration, of state.range(0) points, from its own seed.
+void BM_ComputerMatch(benchmark::State& state)
 {
     platform::UseVirtualClock(true);
     QuietGameHost host("varnley_game_bench", 1);
     uint32_t seed = 1;
     int64_t turns = 0;
+    int64_t games = 0;
     for (auto _ : state) {
         BackgammonRules rules;
         rules.soundEffects = false;
         rules.animation = false;
         rules.player1Computer = true;
         rules.player2Computer = true;
-        rules.points = 1;
+        rules.points = static_cast<int32_t>(state.range(0));
         rules.manualSeed = true;
         rules.seed = seed++;
         BackgammonGame game(host, 0);
@@ -35,15 +36,16 @@ void BM_ComputerGame(benchmark::State& state)
         game.NewGame(true);
         host.RunPosted();
         turns += game.GetTurnCount();
-        state.PauseTiming();
-        game.Retire(); // the automatic save is not part of the game
-        state.ResumeTiming();
+        games += game.GamesPlayed();
+        game.Retire(); // saves the match, as the end of every real game does
     }
-    state.counters["turns_per_game"] =
+    state.counters["games"] =
+        benchmark::Counter(static_cast<double>(games), benchmark::Counter::kAvgIterations);
+    state.counters["last_game_turns"] =
         benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kAvgIterations);
     platform::UseVirtualClock(false);
 }
 
-BENCHMARK(BM_ComputerGame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ComputerMatch)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
