@@ -338,15 +338,16 @@ bool MoveSearch::LegalSources(const SearchPosition& node, int die, int first, in
     const uint32_t inside = (1u << (24 - die)) - 1u;
     legal = node.HasValue(die) ? sources & inside & ~(node.blocked >> die) : 0u;
     // Steps that bear off: all home, and the die exact or larger from the rearmost checker.
-    uint32_t off = sources & ~inside;
+    const uint32_t off = sources & ~inside;
     if (off != 0 && node.Rearmost() >= 18) {
+        uint32_t exact = 0;
+        for (const int value : node.die)
+            if (value >= 1 && value <= 24)
+                exact |= 1u << (24 - value);
+        legal |= off & exact;
         const int rearmostHome = node.RearmostHome();
-        const int larger = node.LargerDie();
-        for (; off != 0; off &= off - 1) {
-            const int i = std::countr_zero(off);
-            if (node.HasValue(24 - i) || (i == rearmostHome && 24 - larger <= i))
-                legal |= 1u << i;
-        }
+        if (rearmostHome >= 0 && (off >> rearmostHome & 1u) != 0 && 24 - node.LargerDie() <= rearmostHome)
+            legal |= 1u << rearmostHome;
     }
     return true;
 }
