@@ -147,8 +147,28 @@ private:
                 visit(i);
         });
     }
-    uint32_t Score(const SearchPosition& candidate, int playClass, bool remember = false);
-    void Offer(int playClass, uint32_t score, PackedMove play, bool keepLast);
+    uint32_t Score(const SearchPosition& candidate, int playClass, bool remember = false)
+    {
+        if (quick)
+            return 100;
+        if (!evaluator)
+            return 0;
+        if (remember)
+            return RememberedScore(candidate, playClass);
+        return static_cast<uint32_t>(evaluator->EvaluateCandidate(Candidate(*this, candidate), playClass));
+    }
+    uint32_t RememberedScore(const SearchPosition& candidate, int playClass);
+    void Offer(int playClass, uint32_t score, PackedMove play, bool keepLast)
+    {
+        const int k = playClass - 1;
+        // The first play in a class is its best whatever the score; a score of 0 is a play too.
+        const bool better = keepLast ? score >= result.bestScore[k] : score > result.bestScore[k];
+        if (!result.classHolds[k] || better) {
+            result.classHolds[k] = true;
+            result.bestScore[k] = score;
+            result.bestPlay[k] = play;
+        }
+    }
     const Board& BoardFor(const SearchPosition& position);
     void NextFirstStep()
     {
@@ -417,14 +437,8 @@ void MoveSearch::SearchDoubleStep3(const SearchPosition& node, int die, int star
     Offer(3, Score(node, 3, fiveLimit), (result.chosenPlay & 0xFFFFu) | 0xFFFF0000u, true);
 }
 
-uint32_t MoveSearch::Score(const SearchPosition& candidate, int playClass, bool remember)
+uint32_t MoveSearch::RememberedScore(const SearchPosition& candidate, int playClass)
 {
-    if (quick)
-        return 100;
-    if (!evaluator)
-        return 0;
-    if (!remember)
-        return static_cast<uint32_t>(evaluator->EvaluateCandidate(Candidate(*this, candidate), playClass));
     // An evaluator that searched on this thread itself has taken the table over.
     if (!scoreMemo.Holds(memoSerial))
         memoSerial = scoreMemo.Start();
@@ -437,18 +451,6 @@ uint32_t MoveSearch::Score(const SearchPosition& candidate, int playClass, bool 
     if (scoreMemo.Holds(memoSerial))
         entry = {key, memoSerial, playClass, score};
     return score;
-}
-
-void MoveSearch::Offer(int playClass, uint32_t score, PackedMove play, bool keepLast)
-{
-    const int k = playClass - 1;
-    // The first play in a class is its best whatever the score; a score of 0 is a play too.
-    const bool better = keepLast ? score >= result.bestScore[k] : score > result.bestScore[k];
-    if (!result.classHolds[k] || better) {
-        result.classHolds[k] = true;
-        result.bestScore[k] = score;
-        result.bestPlay[k] = play;
-    }
 }
 
 const Board& MoveSearch::BoardFor(const SearchPosition& position)

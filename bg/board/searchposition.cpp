@@ -4,15 +4,6 @@
 
 #include "bg/board/board.h"
 
-namespace {
-
-constexpr uint32_t Bit(int position)
-{
-    return 1u << position;
-}
-
-} // namespace
-
 static_assert(offsetof(SearchPosition, mine) + sizeof(SearchPosition::mine) == sizeof(SearchPosition::Key));
 
 SearchPosition SearchPosition::FromBoard(const Board& board, PlayerId side)
@@ -28,25 +19,18 @@ SearchPosition SearchPosition::FromBoard(const Board& board, PlayerId side)
     for (int i = 0; i < kPlayingPoints; ++i, point += step) {
         const int n = point->GetCount();
         const PlayerId colour = point->PlayingPointColour();
-        const uint32_t bit = Bit(i);
-        if (colour == side) {
-            p.stack[i + 1] = static_cast<int8_t>(n);
-            p.mine |= bit;
-            pips += n * (24 - i);
-            inPlay += n;
-            if (n > 0)
-                p.own |= bit;
-            continue;
-        }
-        p.stack[i + 1] = static_cast<int8_t>(-n);
-        if (colour == other) {
-            opponentPips += n * (i + 1);
-            opponentInPlay += n;
-        }
-        if (n > 0)
-            p.theirs |= bit;
-        if (n > 1)
-            p.blocked |= bit;
+        const int ours = colour == side ? n : 0;
+        const int theirs = colour == other ? n : 0;
+        const int signedCount = colour == side ? n : -n;
+        p.stack[i + 1] = static_cast<int8_t>(signedCount);
+        p.mine |= static_cast<uint32_t>(colour == side) << i;
+        p.own |= static_cast<uint32_t>(signedCount > 0) << i;
+        p.theirs |= static_cast<uint32_t>(signedCount < 0) << i;
+        p.blocked |= static_cast<uint32_t>(signedCount < -1) << i;
+        pips += ours * (24 - i);
+        inPlay += ours;
+        opponentPips += theirs * (i + 1);
+        opponentInPlay += theirs;
     }
     const int bar = board.BarCount(side, side);
     const int opponentBar = board.BarCount(other, other);
