@@ -4,6 +4,22 @@
 
 #include "bg/board/board.h"
 
+namespace {
+
+// 24 bytes of 0 or 1 as the low 24 bits of a mask, eight at a time.
+uint32_t PackBits(const uint8_t (&bytes)[24])
+{
+    uint32_t mask = 0;
+    for (int k = 0; k < 3; ++k) {
+        uint64_t eight;
+        std::memcpy(&eight, bytes + 8 * k, sizeof eight);
+        mask |= static_cast<uint32_t>((eight * 0x0102040810204080ull) >> 56) << (8 * k);
+    }
+    return mask;
+}
+
+} // namespace
+
 static_assert(offsetof(SearchPosition, mine) + sizeof(SearchPosition::mine) == sizeof(SearchPosition::Key));
 
 SearchPosition SearchPosition::FromBoard(const Board& board, PlayerId side)
@@ -16,22 +32,35 @@ SearchPosition SearchPosition::FromBoard(const Board& board, PlayerId side)
     int opponentInPlay = 0;
     const int step = side == 1 ? 1 : -1;
     const Point* point = &board.PointAt(side == 1 ? 0 : 23);
+    // The points in the mover's order first; then masks and sums over plain arrays.
+    int8_t stack[24];
+    uint8_t ourColour[24];
+    int8_t theirCount[24];
     for (int i = 0; i < kPlayingPoints; ++i, point += step) {
         const int n = point->GetCount();
         const PlayerId colour = point->PlayingPointColour();
-        const int ours = colour == side ? n : 0;
-        const int theirs = colour == other ? n : 0;
-        const int signedCount = colour == side ? n : -n;
-        p.stack[i + 1] = static_cast<int8_t>(signedCount);
-        p.mine |= static_cast<uint32_t>(colour == side) << i;
-        p.own |= static_cast<uint32_t>(signedCount > 0) << i;
-        p.theirs |= static_cast<uint32_t>(signedCount < 0) << i;
-        p.blocked |= static_cast<uint32_t>(signedCount < -1) << i;
-        pips += ours * (24 - i);
-        inPlay += ours;
-        opponentPips += theirs * (i + 1);
-        opponentInPlay += theirs;
+        ourColour[i] = colour == side;
+        theirCount[i] = static_cast<int8_t>(colour == other ? n : 0);
+        stack[i] = static_cast<int8_t>(colour == side ? n : -n);
     }
+    uint8_t ownBit[24];
+    uint8_t theirBit[24];
+    uint8_t blockedBit[24];
+    for (int i = 0; i < kPlayingPoints; ++i) {
+        ownBit[i] = stack[i] > 0;
+        theirBit[i] = stack[i] < 0;
+        blockedBit[i] = stack[i] < -1;
+        const int ourCount = stack[i] > 0 ? stack[i] : 0;
+        pips += ourCount * (24 - i);
+        inPlay += ourCount;
+        opponentPips += theirCount[i] * (i + 1);
+        opponentInPlay += theirCount[i];
+    }
+    std::memcpy(p.stack + 1, stack, sizeof stack);
+    p.mine = PackBits(ourColour);
+    p.own = PackBits(ownBit);
+    p.theirs = PackBits(theirBit);
+    p.blocked = PackBits(blockedBit);
     const int bar = board.BarCount(side, side);
     const int opponentBar = board.BarCount(other, other);
     p.stack[0] = static_cast<int8_t>(bar);
