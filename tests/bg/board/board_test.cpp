@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bg/board/board.h"
+#include "common/syshelpers.h"
+#include "platform/clock.h"
+#include "platform/sound.h"
 #include "tests/bg/board_support.h"
 
 namespace {
@@ -430,4 +434,55 @@ TEST(BoardDrawing, DrawnCopyTakesPositionDiceAndDominoes)
     EXPECT_EQ(copy.GetDomino(1, 7), 20);
     EXPECT_EQ(copy.GetStartVariant(), 0) << "the start variant is not copied";
     EXPECT_TRUE(copy.PointAt(4).IsDrawing());
+}
+
+namespace {
+
+// Every sound the board asks for, as the game's library passes it on.
+class BoardSounds : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetSounds("/nonexistent-varnley-sounds", kSoundTable);
+        EnableSound(true);
+        platform::SetSoundObserver([this](std::string_view path, platform::SoundMode, platform::SoundResult) {
+            // A play that cannot start is tried again: each sound is listed once.
+            std::string name(path.substr(path.find_last_of("\\/") + 1));
+            if (names.empty() || names.back() != name)
+                names.push_back(name);
+        });
+        platform::UseVirtualClock(true);
+        platform::SetVirtualTicks(0);
+    }
+    void TearDown() override
+    {
+        platform::SetSoundObserver(nullptr);
+        platform::UseVirtualClock(false);
+        SetSounds(nullptr, nullptr);
+    }
+    std::vector<std::string> names;
+};
+
+} // namespace
+
+TEST_F(BoardSounds, TheDrawnBoardSoundsAndWaitsThroughTheGamesServices)
+{
+    Board board(BoardAtlas);
+    SetView(board, ViewOf({{0, 2}, {3, -1}, {5, -1}}), 1);
+    board.GetDice().SetDice(3, 5);
+    board.MoveChecker(board.GetPoint(0, 1), board.GetPoint(3, 1), 1, 1, false);
+    board.MoveChecker(board.GetPoint(0, 1), board.GetPoint(5, 1), 1, 1, false);
+    EXPECT_EQ(names, (std::vector<std::string>{"ouch.wav", "snigger.wav"}));
+    // A roll waits its pacing ticks on the clock.
+    const uint32_t before = platform::TickCount();
+    board.RollDice();
+    EXPECT_GT(platform::TickCount(), before);
+    // Trials of a logical copy stay silent.
+    names.clear();
+    Board trial(board, BoardLogical);
+    trial.GetDice().SetDice(1, 2);
+    trial.MoveChecker(trial.GetPoint(3, 1), trial.GetPoint(4, 1), 1, 1, false);
+    trial.FindMoves(nullptr, 1, 1, false);
+    EXPECT_TRUE(names.empty());
 }
