@@ -82,7 +82,8 @@ class SearchCandidate
 public:
     explicit SearchCandidate(const SearchPosition& position) : position_(position) {}
     const SearchPosition& Position() const { return position_; }
-    // A logical copy of the searched board with the play made; valid during the call.
+    // A logical copy of the searched board with the play made (its checkers and the hits
+    // counted for them; the dice are those of the searched board); valid during the call.
     virtual const Board& GetBoard() const = 0;
 
 protected:
@@ -176,6 +177,7 @@ public:
     int NumPoints() const { return numPoints; }
     void SetPointFromByte(int index, uint8_t byte);
     int32_t GetHits(PlayerId side) const { return side == 1 ? hitsBy1 : hitsBy0; }
+    void SetHits(PlayerId side, int32_t count) { (side == 1 ? hitsBy1 : hitsBy0) = count; }
     int32_t GetHitsThisTurn() const { return hitsThisTurn; }
     void ResetHitsThisTurn() { hitsThisTurn = 0; }
     int32_t GetLastError() const { return lastError; }

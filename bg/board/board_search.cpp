@@ -470,6 +470,8 @@ const Board& MoveSearch::BoardFor(const SearchPosition& position)
     scratch->GetPoint(-1, side)->Set(side, position.Bar());
     scratch->GetPoint(-1, other)->Set(other, position.opponentBar);
     scratch->GetPoint(24, side)->Set(side, position.Tray());
+    // Each blot the play hit went to the opponent's bar.
+    scratch->SetHits(side, board.GetHits(side) + position.opponentBar - board.BarCount(other, other));
     return *scratch;
 }
 
