@@ -42,17 +42,6 @@ PackedMove Decide(EngineManager& manager, const Board& board, PlayerId side)
     return work.FindMoves(&evaluator, side, side, false).chosenPlay;
 }
 
-plain::Position PlainOf(const Board& board, PlayerId side)
-{
-    const SearchPosition p = SearchPosition::FromBoard(board, side);
-    plain::Position result;
-    for (int i = 0; i < 24; ++i)
-        result.n[i] = static_cast<int8_t>(p.At(i));
-    result.n[24] = static_cast<int8_t>(p.Bar());
-    result.n[25] = p.opponentBar;
-    return result;
-}
-
 template <class Work> double Seconds(Work&& work)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -65,7 +54,7 @@ void ChoosePlays(benchmark::State& state, int32_t level)
     const std::vector<Sample>& samples = Samples();
     std::vector<plain::Position> starts;
     for (const Sample& sample : samples)
-        starts.push_back(PlainOf(*sample.board, sample.side));
+        starts.push_back(selfplay::PlainOf(SearchPosition::FromBoard(*sample.board, sample.side)));
     EngineManager manager(level);
     plain::Generator generator;
     uint32_t signature = 0;

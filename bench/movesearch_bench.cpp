@@ -40,15 +40,7 @@ struct Sample
     PlayerId side;
 };
 
-plain::Position PlainOf(const SearchPosition& p)
-{
-    plain::Position result;
-    for (int i = 0; i < 24; ++i)
-        result.n[i] = static_cast<int8_t>(p.At(i));
-    result.n[24] = static_cast<int8_t>(p.Bar());
-    result.n[25] = p.opponentBar;
-    return result;
-}
+using selfplay::PlainOf;
 
 // Deterministic on every platform: only raw mt19937 words, reduced by modulo.
 const std::vector<Sample>& Samples()

@@ -1,7 +1,8 @@
 #pragma once
 
 // Positions met in games of the Basic engine against the Refined one, from a fixed seed:
-// the real positions on which the computer searches and decides.
+// the real positions on which the computer searches and decides. Used by the benchmarks
+// and by the search's fingerprint test.
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "bg/board/board.h"
 #include "bg/engine/enginemanager.h"
 #include "bg/board/rules.h"
+#include "plain_generator.h"
 
 namespace selfplay {
 
@@ -57,17 +59,19 @@ inline PackedMove Search(EngineManager& manager, const Board& board, PlayerId si
     return work.FindMoves(&evaluator, side, side, false).chosenPlay;
 }
 
-inline std::vector<Sample> Games(uint32_t seed, int games)
+// Games of the engine of level0 (player 1) against that of level1, at most plies turns each.
+inline std::vector<Sample> Games(uint32_t seed, int games, int32_t level0 = Hard, int32_t level1 = Hardest,
+                                 int plies = 300)
 {
     std::vector<Sample> out;
     std::mt19937 random(seed);
     // The generator's output is fixed by the standard; a distribution's is not.
     const auto die = [&random] { return static_cast<int>(random() % 6) + 1; };
-    EngineManager engines[2] = {EngineManager(Hard), EngineManager(Hardest)};
+    EngineManager engines[2] = {EngineManager(level0), EngineManager(level1)};
     for (int game = 0; game < games; ++game) {
         Board board(BoardLogical);
         PlayerId side = game % 2;
-        for (int ply = 0; ply < 300; ++ply) {
+        for (int ply = 0; ply < plies; ++ply) {
             const int die1 = die();
             board.GetDice().SetDice(die1, die());
             const PackedMove play = Search(engines[side], board, side);
@@ -80,6 +84,17 @@ inline std::vector<Sample> Games(uint32_t seed, int games)
         }
     }
     return out;
+}
+
+// The position for the plain generator: the mover's view of the compact form.
+inline plain::Position PlainOf(const SearchPosition& p)
+{
+    plain::Position result;
+    for (int i = 0; i < 24; ++i)
+        result.n[i] = static_cast<int8_t>(p.At(i));
+    result.n[24] = static_cast<int8_t>(p.Bar());
+    result.n[25] = p.opponentBar;
+    return result;
 }
 
 } // namespace selfplay

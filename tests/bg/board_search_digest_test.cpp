@@ -13,10 +13,11 @@
 #include <set>
 #include <vector>
 
-#include "bg/board.h"
-#include "bg/engine.h"
-#include "bg/enginemanager.h"
-#include "bg/rules.h"
+#include "bench/selfplay.h"
+#include "bg/board/board.h"
+#include "bg/engine/engine.h"
+#include "bg/engine/enginemanager.h"
+#include "bg/board/rules.h"
 
 namespace {
 
@@ -70,18 +71,6 @@ private:
     std::set<std::pair<int, uint64_t>> seen;
 };
 
-class Player : public EnginePlayer
-{
-public:
-    Player(PlayerId side, const Board& current) : side_(side), current_(current) {}
-    PlayerId EngineSide() const override { return side_; }
-    const Board& CurrentBoard() const override { return current_; }
-
-private:
-    PlayerId side_;
-    const Board& current_;
-};
-
 void AddResult(Digest& d, const MoveSearchResult& r)
 {
     d.Add(static_cast<uint32_t>(r.count));
@@ -96,11 +85,8 @@ void AddResult(Digest& d, const MoveSearchResult& r)
     d.Add(static_cast<uint32_t>(r.chosenClass));
 }
 
-struct Sample
-{
-    std::unique_ptr<Board> board;
-    PlayerId side;
-};
+using selfplay::Player;
+using selfplay::Sample;
 
 // Random positions of every kind: open play, bearing off, on the bar, races, few checkers
 // under Hypergammon, the five-checker limit, empty points of either last colour, and dice
@@ -111,7 +97,7 @@ std::vector<Sample> RandomCorpus(int size)
     const auto below = [&](uint32_t n) { return static_cast<int>(rng() % n); };
     std::vector<Sample> out;
     for (int n = 0; n < size; ++n) {
-        Sample sample{std::make_unique<Board>(), static_cast<PlayerId>(below(2))};
+        Sample sample{std::make_unique<Board>(), static_cast<PlayerId>(below(2)), kNoPlay};
         Board& board = *sample.board;
         const PlayerId side = sample.side;
         const PlayerId other = 1 - side;
@@ -184,47 +170,10 @@ std::vector<Sample> RandomCorpus(int size)
     return out;
 }
 
-void PlayOn(Board& board, PackedMove play, PlayerId side)
-{
-    const int die1 = board.Die1Value();
-    const int die2 = board.Die2Value();
-    for (int i = 0; i < 4; ++i) {
-        const uint32_t b = (play >> (8 * i)) & 0xFF;
-        if (b == 0xFF)
-            continue;
-        const int from = (b & 0x7F) == 25 ? -1 : static_cast<int>(b & 0x3F);
-        const int die = (b & 0xC0) && die1 != die2 ? die2 : die1;
-        const int to = from == -1 ? die - 1 : from + die;
-        board.MoveChecker(board.GetPoint(from, side), board.GetPoint(to, side), side, side, false);
-    }
-}
-
 // Positions of games between the two engines from a fixed seed.
 std::vector<Sample> GameCorpus(int games)
 {
-    std::vector<Sample> out;
-    std::mt19937 rng(7001);
-    const auto die = [&] { return static_cast<int>(rng() % 6) + 1; };
-    EngineManager engines[2] = {EngineManager(Hard), EngineManager(Medium)};
-    for (int game = 0; game < games; ++game) {
-        Board board(BoardLogical);
-        PlayerId side = game % 2;
-        for (int ply = 0; ply < 400; ++ply) {
-            const int die1 = die();
-            board.GetDice().SetDice(die1, die());
-            out.push_back({std::make_unique<Board>(board, BoardLogical), side});
-            Board work(board, BoardLogical);
-            const Player player(side, board);
-            EngineMoveEvaluator evaluator(engines[side], player);
-            const PackedMove play = work.FindMoves(&evaluator, side, side, false).chosenPlay;
-            if (play != kNoPlay)
-                PlayOn(board, play, side);
-            if (board.PipCount(side, side) == 0)
-                break;
-            side = 1 - side;
-        }
-    }
-    return out;
+    return selfplay::Games(7001, games, Hard, Medium, 400);
 }
 
 struct Digests
