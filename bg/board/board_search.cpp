@@ -71,8 +71,8 @@ public:
     }
 
 private:
-    Entry entries[512] = {};
-    uint32_t serial = 1; // no search holds it yet
+    Entry entries[512];
+    uint32_t serial = 0; // no search holds it
 };
 
 thread_local ScoreMemo scoreMemo;
@@ -211,7 +211,7 @@ private:
     // off the dice can be spent otherwise: there the scores are remembered instead.)
     bool pairsRepeat = false;
     bool fiveLimit = false;
-    uint32_t memoSerial = 0;
+    uint32_t memoSerial = 0; // none yet
     std::optional<Board> scratch;
 };
 
@@ -439,8 +439,9 @@ void MoveSearch::SearchDoubleStep3(const SearchPosition& node, int die, int star
 
 uint32_t MoveSearch::RememberedScore(const SearchPosition& candidate, int playClass)
 {
-    // An evaluator that searched on this thread itself has taken the table over.
-    if (!scoreMemo.Holds(memoSerial))
+    // The first score of the search, or an evaluator that searched on this thread itself
+    // has taken the table over.
+    if (memoSerial == 0 || !scoreMemo.Holds(memoSerial))
         memoSerial = scoreMemo.Start();
     const SearchPosition::Key key = candidate.GetKey();
     ScoreMemo::Entry& entry = scoreMemo.Place(key, playClass);
