@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "bg/board/board.h"
-#include "bg/engine/enginemanager.h"
 #include "bg/board/rules.h"
+#include "bg/engine/enginemanager.h"
 #include "plain_generator.h"
 #include "selfplay.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bg/board/board.h"
-#include "bg/engine/enginemanager.h"
 #include "bg/board/rules.h"
+#include "bg/engine/enginemanager.h"
 #include "plain_generator.h"
 
 namespace selfplay {

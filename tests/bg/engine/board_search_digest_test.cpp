@@ -15,9 +15,9 @@
 
 #include "bench/selfplay.h"
 #include "bg/board/board.h"
+#include "bg/board/rules.h"
 #include "bg/engine/engine.h"
 #include "bg/engine/enginemanager.h"
-#include "bg/board/rules.h"
 
 namespace {
 
