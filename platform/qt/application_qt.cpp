@@ -89,6 +89,14 @@ LoopState& State()
     return state;
 }
 
+// What was left for the loop to delete once the handlers on the way had returned; called
+// where none of them is on the stack any more.
+void DeleteDeferredWidgets()
+{
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The loop's Qt objects go with the toolkit's application object, whoever made it.
 bool watching = false;
 
@@ -435,6 +443,7 @@ void Application::Init(int* argc, char** argv)
 Application::~Application()
 {
     mainWindow_.reset();
+    DeleteDeferredWidgets();
     LoopState& s = State();
     if (s.current == this)
         s.current = nullptr;
@@ -462,6 +471,9 @@ int Application::Run()
     ++s.runDepth;
     const int result = QApplication::exec();
     --s.runDepth;
+    // Widgets whose windows went inside a handler (the exit command from a menu) were
+    // left to the loop, which has stopped.
+    DeleteDeferredWidgets();
     return s.quitRequested ? s.exitCode : result;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/gdi.h"
 #include "platform/qt/controls_qt.h"
 #include "platform/qt/dialog_qt.h"
+#include "platform/qt/loop_qt.h"
 #include "platform/qt/window_qt.h"
 #include "platform/resourceerror.h"
 
@@ -72,6 +73,7 @@ DialogShell::DialogShell(Dialog& owner, QWidget* parent) : QDialog(parent), owne
 void DialogShell::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    qt::DispatchScope scope;
     if (owner_ != nullptr && mods == Qt::NoModifier) {
         if (IsEnterKey(event)) {
             owner_->PressEnter();
@@ -90,6 +92,7 @@ void DialogShell::closeEvent(QCloseEvent* event)
 {
     // The dialog decides; it ends through EndDialog, never through Qt's own close.
     event->ignore();
+    qt::DispatchScope scope;
     if (owner_ != nullptr)
         owner_->EvClose();
 }
@@ -101,6 +104,7 @@ bool DialogShell::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (IsEnterKey(key) && !watched->property(kWantReturnProperty).toBool() &&
             (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            qt::DispatchScope scope;
             owner_->PressEnter();
             return true;
         }
@@ -185,6 +189,7 @@ void Dialog::DialogImpl::BuildControls(QWidget* parent)
                 sawDefault = true;
             }
             QObject::connect(button, &QPushButton::clicked, context.get(), [this, dialog, id] {
+                qt::DispatchScope scope;
                 if (!building)
                     dialog->Notify(id, kButtonClicked, nullptr);
             });
@@ -203,6 +208,7 @@ void Dialog::DialogImpl::BuildControls(QWidget* parent)
                 button = radio;
             }
             QObject::connect(button, &QAbstractButton::clicked, context.get(), [this, dialog, id] {
+                qt::DispatchScope scope;
                 if (!building)
                     dialog->Notify(id, kButtonClicked, nullptr);
             });
@@ -231,6 +237,7 @@ void Dialog::DialogImpl::BuildControls(QWidget* parent)
                 QObject::connect(edit, &QPlainTextEdit::textChanged, context.get(), [this, dialog, id, edit] {
                     if (building || ProgrammaticChange::Active(edit))
                         return;
+                    qt::DispatchScope scope;
                     // The limit counts the terminating zero.
                     if (Control* control = dialog->GetControl(id)) {
                         const int limit = control->Impl().limit;
@@ -252,6 +259,7 @@ void Dialog::DialogImpl::BuildControls(QWidget* parent)
                 if (c.style & kPassword)
                     edit->setEchoMode(QLineEdit::Password);
                 QObject::connect(edit, &QLineEdit::textChanged, context.get(), [this, dialog, id] {
+                    qt::DispatchScope scope;
                     if (!building)
                         dialog->Notify(id, kEditChange, nullptr);
                 });
@@ -264,6 +272,7 @@ void Dialog::DialogImpl::BuildControls(QWidget* parent)
             combo->setEditable(false);
             QObject::connect(combo, &QComboBox::currentIndexChanged, context.get(),
                              [this, dialog, id, combo] {
+                                 qt::DispatchScope scope;
                                  if (!building && !ProgrammaticChange::Active(combo))
                                      dialog->Notify(id, kComboSelChange, nullptr);
                              });
@@ -276,6 +285,7 @@ void Dialog::DialogImpl::BuildControls(QWidget* parent)
             if (c.text != nullptr)
                 list->addItem(ToQt(c.text));
             QObject::connect(list, &QListWidget::currentRowChanged, context.get(), [this, dialog, id, list] {
+                qt::DispatchScope scope;
                 if (!building && !ProgrammaticChange::Active(list))
                     dialog->Notify(id, kListSelChange, nullptr);
             });

@@ -21,6 +21,7 @@
 
 #include "platform/encoding.h"
 #include "platform/gdi.h"
+#include "platform/qt/loop_qt.h"
 #include "platform/qt/window_qt.h"
 
 namespace platform {
@@ -103,6 +104,7 @@ protected:
     {
         // The frame decides (a close query); it destroys its window itself.
         event->ignore();
+        qt::DispatchScope scope;
         if (owner_ != nullptr)
             owner_->EvClose();
     }
@@ -121,6 +123,7 @@ protected:
     {
         const QVariant command = watched->property("varnleyCommand");
         if (owner_ != nullptr && command.isValid()) {
+            qt::DispatchScope scope;
             if (event->type() == QEvent::Enter)
                 owner_->MenuItemHighlighted(command.toInt());
             else if (event->type() == QEvent::Leave)
@@ -342,6 +345,7 @@ void ToolBar::LayoutSession()
             action->setEnabled(button->IsEnabled());
             Frame* frame = &frame_;
             QObject::connect(action, &QAction::triggered, frame_.GetFrameImpl().context.get(), [frame, id] {
+                qt::DispatchScope scope;
                 if (ButtonGadget* b = frame->GetToolBar().FindButton(id); b && b->IsEnabled())
                     frame->RouteFrameCommand(id);
             });
@@ -542,12 +546,17 @@ void Frame::SetMenu(const Menu& menu)
             QAction* action = qmenu->addAction(ToQt(item.text));
             const int id = item.id;
             action->setData(id);
-            QObject::connect(action, &QAction::triggered, d.context.get(),
-                             [this, id] { RouteFrameCommand(id); });
-            QObject::connect(action, &QAction::hovered, d.context.get(),
-                             [this, id] { MenuItemHighlighted(id); });
+            QObject::connect(action, &QAction::triggered, d.context.get(), [this, id] {
+                qt::DispatchScope scope;
+                RouteFrameCommand(id);
+            });
+            QObject::connect(action, &QAction::hovered, d.context.get(), [this, id] {
+                qt::DispatchScope scope;
+                MenuItemHighlighted(id);
+            });
         }
         QObject::connect(qmenu, &QMenu::aboutToShow, d.context.get(), [this, qmenu] {
+            qt::DispatchScope scope;
             for (QAction* action : qmenu->actions()) {
                 if (action->isSeparator())
                     continue;
@@ -559,7 +568,10 @@ void Frame::SetMenu(const Menu& menu)
                 action->setChecked(checked);
             }
         });
-        QObject::connect(qmenu, &QMenu::aboutToHide, d.context.get(), [this] { MenuClosed(); });
+        QObject::connect(qmenu, &QMenu::aboutToHide, d.context.get(), [this] {
+            qt::DispatchScope scope;
+            MenuClosed();
+        });
     }
 }
 
@@ -812,7 +824,10 @@ NativeWidget* Frame::CreateNativeWidget(NativeWidget* /*parent*/)
     // The idle pass of the tool-bar buttons: whenever the loop is about to wait.
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, d.context.get(),
-                         [this] { UpdateToolBarState(); });
+                         [this] {
+                             qt::DispatchScope scope;
+                             UpdateToolBarState();
+                         });
 
     shell->move(placement_.x, placement_.y);
     shell->resize(std::max(1, placement_.width), std::max(1, placement_.height));

@@ -16,7 +16,9 @@ void RegisterWindow(Window* window);
 void UnregisterWindow(Window* window);
 const std::vector<Window*>& AllWindows();
 
-// How deep the layer is inside program handlers; widgets are deleted later while > 0.
+// How deep the layer is inside program code called by the toolkit (an event, a signal of a
+// menu, button or control, a posted closure, a timer). While > 0 a window's widgets are
+// deleted later: the toolkit's own handler that called in may still use them.
 int DispatchDepth();
 class DispatchScope
 {

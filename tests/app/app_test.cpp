@@ -12,6 +12,15 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "app/shell_support.h"
@@ -153,6 +162,143 @@ TEST_F(AppTest, ClosingAsksAndNoKeepsTheProgramRunning)
     EXPECT_FALSE(frame()->IsCreated());
     EXPECT_TRUE(std::filesystem::exists(folder / "bg.ini"));
     EXPECT_TRUE(game()->IsPaused());
+}
+
+// Plays a user's steps from the running loop: each waits until it can act (a menu shown,
+// a question open) and then acts on the real widgets. The next look is scheduled before a
+// step acts, so that it comes inside the loop of a menu or question that the step opens.
+// A guard ends the loop with a failure code when the steps stall.
+class UserSteps
+{
+public:
+    struct Step
+    {
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+    explicit UserSteps(std::vector<Step> steps) : steps(std::move(steps))
+    {
+        Look();
+        QTimer::singleShot(15000, &guard, [] { platform::Application::Quit(99); });
+    }
+    size_t StepsDone() const { return next; }
+
+private:
+    void Look()
+    {
+        QTimer::singleShot(10, &guard, [this] {
+            Look();
+            if (next < steps.size() && steps[next].ready())
+                steps[next++].act();
+        });
+    }
+    std::vector<Step> steps;
+    size_t next = 0;
+    QObject guard; // the looks and the guard end with the steps
+};
+
+QMainWindow* MainShell()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shell = qobject_cast<QMainWindow*>(widget); shell != nullptr && shell->isVisible())
+            return shell;
+    return nullptr;
+}
+
+QAction* MenuTitle(QMainWindow* shell, const QString& title)
+{
+    for (QAction* action : shell->menuBar()->actions())
+        if (action->text() == title)
+            return action;
+    return nullptr;
+}
+
+QAction* ItemOf(QMenu* menu, int command)
+{
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator() && action->data().toInt() == command)
+            return action;
+    return nullptr;
+}
+
+TEST_F(AppTest, GameExitFromTheMenuEndsTheProgramWithStatusZero)
+{
+    // The whole way a user takes, through the toolkit's own menu and dialog: the exit
+    // command runs inside the menu's handlers, which must outlive the frame's window.
+    enum class Way
+    {
+        Mouse,
+        Keyboard
+    };
+    for (const Way way : {Way::Mouse, Way::Keyboard}) {
+        SCOPED_TRACE(way == Way::Mouse ? "mouse" : "keyboard");
+        if (!std::filesystem::exists(folder / "bg16.png"))
+            CopyAtlas();
+        App::SetProgramDirectoryForTest(folder.string());
+        static char name[] = "varnley";
+        static char* argv[] = {name, nullptr};
+        argc = 1;
+        app = std::make_unique<App>(argc, argv);
+        QPointer<QMainWindow> shell;
+        QPointer<QMenu> menu;
+        QPointer<QWidget> question;
+        const UserSteps::Step started{[&] {
+                                          shell = MainShell();
+                                          if (shell && way == Way::Keyboard)
+                                              shell->activateWindow();
+                                          return shell && QApplication::activeWindow() == shell &&
+                                                 Game::GetColdStartState() == Game::ColdStartState::Succeeded;
+                                      },
+                                      [] {}};
+        const UserSteps::Step openGameMenu{[&] { return MenuTitle(shell, "&Game") != nullptr; },
+                                           [&] {
+                                               if (way == Way::Keyboard) {
+                                                   QTest::keyClick(shell, Qt::Key_G, Qt::AltModifier);
+                                                   return;
+                                               }
+                                               QMenuBar* bar = shell->menuBar();
+                                               QTest::mouseClick(bar, Qt::LeftButton, {},
+                                                                 bar->actionGeometry(MenuTitle(shell, "&Game")).center());
+                                           }};
+        const UserSteps::Step chooseExit{[&] {
+                                             menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                                             return menu && ItemOf(menu, 105) != nullptr;
+                                         },
+                                         [&] {
+                                             if (way == Way::Keyboard)
+                                                 QTest::keyClick(menu, Qt::Key_E);
+                                             else
+                                                 QTest::mouseClick(menu, Qt::LeftButton, {},
+                                                                   menu->actionGeometry(ItemOf(menu, 105)).center());
+                                         }};
+        const UserSteps::Step answerYes{[&] {
+                                            question = QApplication::activeModalWidget();
+                                            return question != nullptr;
+                                        },
+                                        [&] {
+                                            if (way == Way::Keyboard) {
+                                                QWidget* focus = QApplication::focusWidget();
+                                                QTest::keyClick(focus != nullptr && question->isAncestorOf(focus)
+                                                                    ? focus
+                                                                    : question.data(),
+                                                                Qt::Key_Return);
+                                                return;
+                                            }
+                                            for (QPushButton* button : question->findChildren<QPushButton*>())
+                                                if (button->text() == "Yes")
+                                                    QTest::mouseClick(button, Qt::LeftButton);
+                                        }};
+        UserSteps steps({started, openGameMenu, chooseExit, answerYes});
+        EXPECT_EQ(app->Run(), 0);
+        EXPECT_EQ(steps.StepsDone(), 4u);
+        EXPECT_FALSE(frame()->IsCreated());
+        EXPECT_TRUE(std::filesystem::exists(folder / "bg.ini"));
+        // Nothing of the frame's window is left once the loop has returned.
+        EXPECT_TRUE(shell.isNull());
+        app.reset();
+        Game::ResetColdStartForTest();
+        std::filesystem::remove(folder / "bg.ini");
+    }
 }
 
 TEST_F(AppTest, WindowPlacementIsRestoredAtTheNextStart)
