@@ -823,11 +823,10 @@ NativeWidget* Frame::CreateNativeWidget(NativeWidget* /*parent*/)
 
     // The idle pass of the tool-bar buttons: whenever the loop is about to wait.
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, d.context.get(),
-                         [this] {
-                             qt::DispatchScope scope;
-                             UpdateToolBarState();
-                         });
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, d.context.get(), [this] {
+            qt::DispatchScope scope;
+            UpdateToolBarState();
+        });
 
     shell->move(placement_.x, placement_.y);
     shell->resize(std::max(1, placement_.width), std::max(1, placement_.height));

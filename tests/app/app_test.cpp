@@ -257,8 +257,9 @@ TEST_F(AppTest, GameExitFromTheMenuEndsTheProgramWithStatusZero)
                                                    return;
                                                }
                                                QMenuBar* bar = shell->menuBar();
-                                               QTest::mouseClick(bar, Qt::LeftButton, {},
-                                                                 bar->actionGeometry(MenuTitle(shell, "&Game")).center());
+                                               QTest::mouseClick(
+                                                   bar, Qt::LeftButton, {},
+                                                   bar->actionGeometry(MenuTitle(shell, "&Game")).center());
                                            }};
         const UserSteps::Step chooseExit{[&] {
                                              menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -268,26 +269,27 @@ TEST_F(AppTest, GameExitFromTheMenuEndsTheProgramWithStatusZero)
                                              if (way == Way::Keyboard)
                                                  QTest::keyClick(menu, Qt::Key_E);
                                              else
-                                                 QTest::mouseClick(menu, Qt::LeftButton, {},
-                                                                   menu->actionGeometry(ItemOf(menu, 105)).center());
+                                                 QTest::mouseClick(
+                                                     menu, Qt::LeftButton, {},
+                                                     menu->actionGeometry(ItemOf(menu, 105)).center());
                                          }};
-        const UserSteps::Step answerYes{[&] {
-                                            question = QApplication::activeModalWidget();
-                                            return question != nullptr;
-                                        },
-                                        [&] {
-                                            if (way == Way::Keyboard) {
-                                                QWidget* focus = QApplication::focusWidget();
-                                                QTest::keyClick(focus != nullptr && question->isAncestorOf(focus)
-                                                                    ? focus
-                                                                    : question.data(),
-                                                                Qt::Key_Return);
-                                                return;
-                                            }
-                                            for (QPushButton* button : question->findChildren<QPushButton*>())
-                                                if (button->text() == "Yes")
-                                                    QTest::mouseClick(button, Qt::LeftButton);
-                                        }};
+        const UserSteps::Step answerYes{
+            [&] {
+                question = QApplication::activeModalWidget();
+                return question != nullptr;
+            },
+            [&] {
+                if (way == Way::Keyboard) {
+                    QWidget* focus = QApplication::focusWidget();
+                    QTest::keyClick(focus != nullptr && question->isAncestorOf(focus) ? focus
+                                                                                      : question.data(),
+                                    Qt::Key_Return);
+                    return;
+                }
+                for (QPushButton* button : question->findChildren<QPushButton*>())
+                    if (button->text() == "Yes")
+                        QTest::mouseClick(button, Qt::LeftButton);
+            }};
         UserSteps steps({started, openGameMenu, chooseExit, answerYes});
         EXPECT_EQ(app->Run(), 0);
         EXPECT_EQ(steps.StepsDone(), 4u);

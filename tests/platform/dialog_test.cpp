@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -115,6 +117,8 @@ public:
     bool EvCommand(int id, int notifyCode, Window* control) override
     {
         commands.push_back({id, notifyCode});
+        if (onCommand)
+            onCommand(id);
         return Dialog::EvCommand(id, notifyCode, control);
     }
     void CloseWindow(int returnValue) override
@@ -158,6 +162,7 @@ public:
     bool visibleAtSetup = true;
     bool refuseClose = false;
     std::function<void()> onSetup;
+    std::function<void(int)> onCommand;
 };
 
 TEST(DialogTest, AMissingTemplateThrows)
@@ -212,6 +217,30 @@ TEST(DialogTest, ADialogOverAWindowShowsOnlyOnceSetUpAndBlocksItsOwner)
     EXPECT_TRUE(shown);
     EXPECT_TRUE(ownerBlocked);
     EXPECT_TRUE(owner.IsCreated());
+}
+
+TEST(DialogTest, AButtonWhoseCommandTakesDownTheWindowUnderTheDialogIsSafe)
+{
+    // The window's widget holds the dialog's: both stay until the button's own click
+    // handler has returned.
+    Window owner;
+    ASSERT_TRUE(owner.Create());
+    owner.Show();
+    TestDialog dialog(kTemplateId, &owner);
+    dialog.onCommand = [&](int id) {
+        if (id == 1)
+            owner.Destroy();
+    };
+    QPointer<QAbstractButton> button;
+    WhileRunning(dialog, [&] {
+        button = static_cast<QAbstractButton*>(WidgetOf(dialog.ok));
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_FALSE(button.isNull());
+    });
+    dialog.Execute();
+    EXPECT_FALSE(owner.IsCreated());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(button.isNull());
 }
 
 TEST(DialogTest, CancelEndsWithoutCloseWindow)

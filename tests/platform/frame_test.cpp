@@ -13,7 +13,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -341,6 +343,57 @@ TEST_F(FrameTest, AButtonOrItemMayRebuildTheBarOrTheMenuThatSentIt)
     EXPECT_EQ(PopupTitles(), (std::vector<std::string>{"&Game", "&Help"}));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Shell()->menuBar()->findChildren<QMenu*>().size(), 2) << "the old pop-ups are gone";
+}
+
+TEST_F(FrameTest, AFrameTakenDownByTheClickThatChoseItGoesOnceTheToolkitIsBack)
+{
+    // As Game > Exit: the command runs inside the toolkit's own click handler, which goes
+    // on using the menu, the button or the window once the command has returned.
+    enum class From
+    {
+        MenuItem,
+        ToolButton,
+        CloseBox
+    };
+    for (const From from : {From::MenuItem, From::ToolButton, From::CloseBox}) {
+        SCOPED_TRACE(int(from));
+        TearDown();
+        SetUp();
+        view->actions[200] = [&] { frame.reset(); };
+        QPointer<QMainWindow> shell = Shell();
+        QPointer<QWidget> clicked;
+        switch (from) {
+        case From::MenuItem: {
+            QMenuBar* bar = Shell()->menuBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().value(0)).center());
+            QMenu* game = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(game, nullptr);
+            clicked = game;
+            QTest::mouseClick(game, Qt::LeftButton, {},
+                              game->actionGeometry(game->actions().value(0)).center());
+            break;
+        }
+        case From::ToolButton: {
+            frame->GetToolBar().Insert(std::make_unique<ButtonGadget>(Glyph(), 200));
+            frame->UpdateToolBarState();
+            QToolBar* bar = Shell()->findChild<QToolBar*>();
+            clicked = bar->widgetForAction(bar->actions().value(0));
+            ASSERT_NE(clicked, nullptr);
+            QTest::mouseClick(clicked, Qt::LeftButton);
+            break;
+        }
+        case From::CloseBox:
+            clicked = Shell();
+            Shell()->close(); // the window manager's close request
+            EXPECT_FALSE(frame->IsCreated());
+            break;
+        }
+        if (from != From::CloseBox)
+            EXPECT_EQ(frame, nullptr);
+        EXPECT_FALSE(clicked.isNull()) << "left until the toolkit's handler has returned";
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(shell.isNull());
+    }
 }
 
 TEST_F(FrameTest, ButtonHintsShowWhileTheMouseIsOverThem)
