@@ -450,13 +450,13 @@ void BoardView::PaintBackgroundAround(const platform::Rect& boardRect)
     DrawBackground(boardRect.left, boardRect.bottom, boardRect.Width(), client.Height() - boardRect.bottom);
 }
 
-void BoardView::Paint(platform::DC& dc, bool, const platform::Rect&)
+void BoardView::Paint(platform::DC& dc, bool, const platform::Rect& rect)
 {
     if (currentGame)
         board = currentGame->GetBoard();
     if (board && drawer && Atlas()) {
         PaintBackgroundAround(BoardRect());
-        drawer->Paint(dc);
+        drawer->Paint(dc, &rect);
         // The labels were painted over: draw them afresh.
         for (auto& entry : labels)
             entry.second.drawn = false;

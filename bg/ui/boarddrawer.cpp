@@ -243,10 +243,9 @@ void BoardDrawer::ReleasePictures()
     domino = nullptr;
     dominoFaces = {};
     cubeFaces = {};
-    dieSavers[0].reset();
-    dieSavers[1].reset();
-    cubeSaver.reset();
-    cubeShown = false;
+    diceOnScreen = {};
+    diceFramed = {};
+    cubeOnScreen = platform::Rect();
     pictures.clear();
     picturesMade = false;
 }
@@ -486,9 +485,10 @@ void BoardDrawer::DoLayout()
             columnX = X + 14 * L - L / 8;
         }
         cube->SetPlacement(columnX + (L - D) / 2 + (L - D) / 4, yPlayer2, yPlayer1, yCentre, D);
-        // What was saved under the old place belongs to the old layout.
-        cubeShown = false;
     }
+    // What shows belongs to the old layout, which the window paints over as a whole.
+    diceOnScreen = {};
+    cubeOnScreen = platform::Rect();
 }
 
 Point* BoardDrawer::PointAt(int32_t px, int32_t py) const
@@ -564,6 +564,17 @@ void BoardDrawer::RedrawPoint(const Point& point)
         return;
     platform::ClientDC dc(*window);
     ComposePoint(point, dc);
+    // The two halves of the bar share the row of the hinge's split line, which the
+    // whole board takes from bar 25, drawn after bar 24.
+    if (point.GetIndex() == kBarOfPlayer1) {
+        const Point& other = board.PointAt(kBarOfPlayer0);
+        const Rect shared = RectOf(point.X(), point.Y(), point.Width(), point.Height())
+                                .Intersection(RectOf(other.X(), other.Y(), other.Width(), other.Height()));
+        if (!shared.IsEmpty()) {
+            dc.SetClipRect(shared);
+            ComposePoint(other, dc);
+        }
+    }
 }
 
 void BoardDrawer::DrawTopChecker(const Point& point)
@@ -579,6 +590,9 @@ void BoardDrawer::Redraw()
 {
     if (!OnWindow())
         return;
+    // The board goes over everything that showed.
+    diceOnScreen = {};
+    cubeOnScreen = platform::Rect();
     DrawPiece(strips[kCentre1], geometry.centre[0]);
     DrawPiece(strips[kCentre2], geometry.centre[1]);
     for (int i = 0; i < kPointCount; ++i)
@@ -592,33 +606,101 @@ void BoardDrawer::Redraw()
     DrawPiece(strips[kTop2], geometry.topStrip[1]);
     DrawPiece(strips[kBottom1], geometry.bottomStrip[0]);
     DrawPiece(strips[kBottom2], geometry.bottomStrip[1]);
-    if (DrawnCube()) {
-        // The repaint covered the old face: nothing saved is worth restoring.
-        cubeShown = false;
-        DrawCube();
-    }
+    DrawCube();
     if (board.IsDominoMode())
         board.DrawDominoes();
 }
 
-void BoardDrawer::Paint(platform::DC& dc)
+void BoardDrawer::PaintStill(platform::DC& dc, const Rect& area)
+{
+    const auto piece = [&](BitmapDraw* picture, const Rect& rect) {
+        if (!rect.Intersection(area).IsEmpty())
+            DrawPieceOn(dc, picture, rect);
+    };
+    piece(strips[kCentre1], geometry.centre[0]);
+    piece(strips[kCentre2], geometry.centre[1]);
+    for (int i = 0; i < kPointCount; ++i) {
+        const Point& point = board.PointAt(i);
+        if (!RectOf(point.X(), point.Y(), point.Width(), point.Height()).Intersection(area).IsEmpty())
+            ComposePoint(point, dc);
+    }
+    piece(trayPlaces[0], geometry.trayPlaces[0]);
+    piece(trayPlaces[1], geometry.trayPlaces[1]);
+    piece(strips[kTop1], geometry.topStrip[0]);
+    piece(strips[kTop2], geometry.topStrip[1]);
+    piece(strips[kBottom1], geometry.bottomStrip[0]);
+    piece(strips[kBottom2], geometry.bottomStrip[1]);
+}
+
+namespace {
+
+bool Covers(const Rect& outer, const Rect& inner)
+{
+    return inner.IsEmpty() || inner.Intersection(outer) == inner;
+}
+
+} // namespace
+
+void BoardDrawer::Paint(platform::DC& dc, const Rect* windowArea)
 {
     if (!picturesMade || board.GetMode() == BoardLogical)
         return;
-    DrawPieceOn(dc, strips[kCentre1], geometry.centre[0]);
-    DrawPieceOn(dc, strips[kCentre2], geometry.centre[1]);
-    for (int i = 0; i < kPointCount; ++i)
-        ComposePoint(board.PointAt(i), dc);
-    PaintDice(dc);
-    DrawPieceOn(dc, trayPlaces[0], geometry.trayPlaces[0]);
-    DrawPieceOn(dc, trayPlaces[1], geometry.trayPlaces[1]);
-    DrawPieceOn(dc, strips[kTop1], geometry.topStrip[0]);
-    DrawPieceOn(dc, strips[kTop2], geometry.topStrip[1]);
-    DrawPieceOn(dc, strips[kBottom1], geometry.bottomStrip[0]);
-    DrawPieceOn(dc, strips[kBottom2], geometry.bottomStrip[1]);
+    const bool ontoWindow = windowArea != nullptr && OnWindow();
+    PaintStill(dc,
+               ontoWindow ? *windowArea : Rect(INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2));
+    // On the window the dice show as their own drawing shows them, with the frame.
+    Dice& dice = board.GetDice();
+    RenderDie(dice.GetDie1(), dc, ontoWindow);
+    RenderDie(dice.GetDie2(), dc, ontoWindow);
     PaintCube(dc);
     if (board.IsDominoMode())
         PaintDominoes(dc);
+    if (!ontoWindow)
+        return;
+    // What the paint covered shows the model now; a die or cube that stood partly
+    // outside it is put right on the window.
+    const Die* dieOf[2] = {&dice.GetDie1(), &dice.GetDie2()};
+    for (int i = 0; i < 2; ++i) {
+        const Rect area = DieArea(*dieOf[i]);
+        if (Covers(*windowArea, area) && Covers(*windowArea, diceOnScreen[i])) {
+            diceOnScreen[i] = area;
+            diceFramed[i] = DieFramed(*dieOf[i]);
+        } else {
+            DrawDie(*dieOf[i]);
+        }
+    }
+    if (Covers(*windowArea, CubeArea()) && Covers(*windowArea, cubeOnScreen))
+        cubeOnScreen = CubeArea();
+    else
+        DrawCube();
+}
+
+void BoardDrawer::RestoreBoardUnder(const Rect& area)
+{
+    if (!OnWindow() || area.IsEmpty())
+        return;
+    platform::Bitmap bitmap(area.Width(), area.Height());
+    platform::MemoryDC dc(bitmap);
+    {
+        // Whatever lies beyond the board's own pieces stays as it is.
+        platform::ClientDC from(*window);
+        dc.BitBlt(0, 0, area.Width(), area.Height(), from, area.left, area.top, platform::rop::SrcCopy);
+    }
+    dc.SetOrigin(platform::Point(-area.left, -area.top));
+    dc.SetClipRect(area);
+    PaintStill(dc, area);
+    // The other pieces that still show there.
+    Dice& dice = board.GetDice();
+    const Die* dieOf[2] = {&dice.GetDie1(), &dice.GetDie2()};
+    for (int i = 0; i < 2; ++i)
+        if (!diceOnScreen[i].Intersection(area).IsEmpty())
+            RenderDie(*dieOf[i], dc, diceFramed[i]);
+    if (!cubeOnScreen.Intersection(area).IsEmpty())
+        PaintCube(dc);
+    dc.SetOrigin(platform::Point(0, 0));
+    dc.ClearClip();
+    platform::ClientDC to(*window);
+    to.BitBlt(area.left, area.top, area.Width(), area.Height(), dc, 0, 0, platform::rop::SrcCopy);
 }
 
 // ---- marks of play

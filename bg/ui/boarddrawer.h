@@ -72,9 +72,10 @@ public:
     int32_t FullWidth() const;
     int32_t NamesHeight() const;
 
-    // The whole board on the window, or into a device context.
+    // The whole board on the window, or into a device context. A paint of the window
+    // itself names the area it repaints, so that the drawer knows what shows there.
     void Redraw();
-    void Paint(platform::DC& dc);
+    void Paint(platform::DC& dc, const platform::Rect* windowArea = nullptr);
 
     // The first stack in index order whose rectangle holds the position, or null.
     Point* PointAt(int32_t px, int32_t py) const;
@@ -150,7 +151,15 @@ private:
     void ComposePoint(const Point& point, platform::DC& target);
     void DrawPieceOn(platform::DC& dc, BitmapDraw* picture, const platform::Rect& rect);
     void DrawPiece(BitmapDraw* picture, const platform::Rect& rect);
-    void RenderDie(const Die& die, platform::DC& dc);
+    // The board without its dice and cube, as far as it meets the area.
+    void PaintStill(platform::DC& dc, const platform::Rect& area);
+    // Paints the board again on the window where a die or the cube has gone.
+    void RestoreBoardUnder(const platform::Rect& area);
+    // Where the die shows with its frame; empty when it shows nothing.
+    platform::Rect DieArea(const Die& die) const;
+    static bool DieFramed(const Die& die);
+    platform::Rect CubeArea() const;
+    void RenderDie(const Die& die, platform::DC& dc, bool withFrame = false);
     void RenderDomino(platform::DC& dc, int row, int index);
     platform::Rect DominoRect(int row, int index) const;
     bool OnWindow() const;
@@ -180,10 +189,10 @@ private:
     BitmapDraw* domino = nullptr;
     std::array<BitmapDraw*, 6> dominoFaces = {};
     std::array<BitmapDraw*, 6> cubeFaces = {};
-    // Save the window under the dice and the cube while they show.
-    std::unique_ptr<BitmapDraw> dieSavers[2];
-    std::unique_ptr<BitmapDraw> cubeSaver;
-    bool cubeShown = false;
-    platform::Rect cubeRect;
+    // Where the dice and the cube show on the window now (empty: nowhere), whatever the
+    // model says of them: the model's flags are reset by every new value or place.
+    std::array<platform::Rect, 2> diceOnScreen = {};
+    std::array<bool, 2> diceFramed = {};
+    platform::Rect cubeOnScreen;
     PlayerLabel* activePlayer = nullptr;
 };

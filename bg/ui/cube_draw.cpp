@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "bg/board/cube.h"
 #include "bg/ui/boarddrawer.h"
 #include "common/bitmapdraw.h"
@@ -14,30 +16,34 @@ int CubeFace(int32_t valueIndex)
 
 } // namespace
 
+platform::Rect BoardDrawer::CubeArea() const
+{
+    const Cube* cube = DrawnCube();
+    if (!cube || cube->Width() <= 0 || cube->Height() <= 0 || !cubeFaces[CubeFace(cube->GetValueIndex())])
+        return platform::Rect();
+    return platform::Rect(cube->X(), cube->Y(), cube->X() + cube->Width(), cube->Y() + cube->Height());
+}
+
 void BoardDrawer::DrawCube()
 {
     Cube* cube = DrawnCube();
-    if (!cube || !OnWindow() || cube->Width() <= 0)
+    if (!cube || !OnWindow())
         return;
-    BitmapDraw* face = cubeFaces[CubeFace(cube->GetValueIndex())];
-    if (!face)
-        return;
-    // After a double the cube stands elsewhere: the old face goes first.
+    const platform::Rect area = CubeArea();
+    // The old face goes first: after a double the cube stands elsewhere, and a face is
+    // drawn with its corners clear.
     HideCube();
-    if (!cubeSaver)
-        cubeSaver = BitmapDraw::FromBitmapDraw(*face);
-    cubeRect = platform::Rect(cube->X(), cube->Y(), cube->X() + cube->Width(), cube->Y() + cube->Height());
-    cubeSaver->SaveUnder(cubeRect.left, cubeRect.top, cubeRect.Width(), cubeRect.Height());
-    cubeSaver->SetPlacement(cubeRect.left, cubeRect.top, cubeRect.Width(), cubeRect.Height());
-    face->DrawInRect(cubeRect.left, cubeRect.top, cubeRect.Width(), cubeRect.Height());
-    cubeShown = true;
+    if (area.IsEmpty())
+        return;
+    cubeFaces[CubeFace(cube->GetValueIndex())]->DrawInRect(area.left, area.top, area.Width(), area.Height());
+    cubeOnScreen = area;
 }
 
 void BoardDrawer::HideCube()
 {
-    if (cubeShown && cubeSaver)
-        cubeSaver->RestoreUnder();
-    cubeShown = false;
+    if (!cubeOnScreen.IsEmpty() && OnWindow())
+        RestoreBoardUnder(std::exchange(cubeOnScreen, platform::Rect()));
+    cubeOnScreen = platform::Rect();
     if (Cube* cube = DrawnCube())
         cube->Hide();
 }
@@ -45,8 +51,8 @@ void BoardDrawer::HideCube()
 void BoardDrawer::PaintCube(platform::DC& dc)
 {
     const Cube* cube = DrawnCube();
-    if (!cube || cube->Width() <= 0)
-        return;
-    if (BitmapDraw* face = cubeFaces[CubeFace(cube->GetValueIndex())])
-        face->Render(dc, cube->X(), cube->Y(), cube->Width(), cube->Height());
+    const platform::Rect area = CubeArea();
+    if (!area.IsEmpty())
+        cubeFaces[CubeFace(cube->GetValueIndex())]->Render(dc, area.left, area.top, area.Width(),
+                                                           area.Height());
 }

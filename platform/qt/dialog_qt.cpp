@@ -443,6 +443,8 @@ int Dialog::Execute()
         QPointer<DialogShell> shell = d.shell;
         shell->exec();
         d.running = false;
+        if (shell)
+            qt::ShowWindowsUnder(shell->frameGeometry());
         code = d.endCode;
     } else {
         code = d.endCode;

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/qt/dialogparent_qt.h"
+#include "platform/qt/window_qt.h"
 
 namespace platform {
 namespace {
@@ -129,7 +130,9 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request)
     dialog.resize(dialog.sizeHint());
     CentreOnScreen(dialog);
 
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const int answer = dialog.exec();
+    qt::ShowWindowsUnder(dialog.frameGeometry());
+    if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const std::string chosen = dialog.selectedFiles().front().toStdString();
     const std::string path = ProgramFormOf(chosen);

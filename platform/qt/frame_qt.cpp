@@ -546,8 +546,11 @@ void Frame::SetMenu(const Menu& menu)
             QAction* action = qmenu->addAction(ToQt(item.text));
             const int id = item.id;
             action->setData(id);
-            QObject::connect(action, &QAction::triggered, d.context.get(), [this, id] {
+            QObject::connect(action, &QAction::triggered, d.context.get(), [this, id, qmenu] {
                 qt::DispatchScope scope;
+                // The menu has closed; the command may keep the program busy a while.
+                if (qmenu->isHidden())
+                    qt::ShowWindowsUnder(qmenu->frameGeometry());
                 RouteFrameCommand(id);
             });
             QObject::connect(action, &QAction::hovered, d.context.get(), [this, id] {
@@ -863,6 +866,7 @@ int TrackPopupMenu(const Menu::Popup& popup, Window& owner, Point clientPoint)
         const Point screen = owner.ClientToScreen(clientPoint);
         if (QAction* action = menu.exec(QPoint(screen.x, screen.y)))
             chosen = action->data().toInt();
+        qt::ShowWindowsUnder(menu.frameGeometry());
     }
     if (chosen != 0)
         RouteCommand(&owner, chosen, 0, nullptr);

@@ -5,6 +5,7 @@
 
 #include "platform/encoding.h"
 #include "platform/qt/dialogparent_qt.h"
+#include "platform/qt/window_qt.h"
 
 namespace platform {
 namespace {
@@ -84,6 +85,7 @@ MessageAnswer ShowMessageBox(const Window* parent, std::string_view text, std::s
         break;
     }
     box.exec();
+    qt::ShowWindowsUnder(box.frameGeometry());
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok:
         return MessageAnswer::Ok;

@@ -1044,6 +1044,29 @@ void RepaintNow(QWidget* widget)
         widget->repaint();
 }
 
+void ShowWindowsUnder(const QRect& globalArea)
+{
+    if (globalArea.isEmpty())
+        return;
+    PresentScope scope;
+    const auto mark = [&](QWidget* widget) {
+        const QRect local =
+            QRect(widget->mapFromGlobal(globalArea.topLeft()), globalArea.size()) & widget->rect();
+        if (!local.isEmpty())
+            widget->update(local);
+    };
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || !top->frameGeometry().intersects(globalArea))
+            continue;
+        mark(top);
+        for (QWidget* child : top->findChildren<QWidget*>())
+            if (child->isVisible())
+                mark(child);
+    }
+    if (toolkitPaintDepth == 0)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
 void SyncSurfaceSize(Window& window)
 {
     if (QWidget* w = WidgetOf(window))

@@ -72,6 +72,11 @@ void SyncSurfaceSize(Window& window);
 // Shows a widget's new look before returning, as the program's busy code expects; from
 // inside a paint event, where the toolkit cannot repaint at once, as soon as it returns.
 void RepaintNow(QWidget* widget);
+// Shows at once what lies under a dialog or a menu that has just closed (global
+// coordinates): the program may stay busy before the loop sees the window system ask for
+// it, and the closed window's picture would stay on the screen meanwhile. Only what the
+// windows hold is shown; no paint handler of the program runs.
+void ShowWindowsUnder(const QRect& globalArea);
 
 } // namespace qt
 } // namespace platform

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -241,6 +242,38 @@ TEST(DialogTest, AButtonWhoseCommandTakesDownTheWindowUnderTheDialogIsSafe)
     EXPECT_FALSE(owner.IsCreated());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(button.isNull());
+}
+
+TEST(DialogTest, TheWindowUnderAClosedDialogShowsAgainBeforeExecuteReturns)
+{
+    // The program may stay busy after the dialog (the computer plays its turn): what lay
+    // under the dialog must not wait for the loop to be shown again.
+    Window owner;
+    owner.MoveWindow(0, 0, 1000, 800);
+    ASSERT_TRUE(owner.Create());
+    owner.Show();
+    QApplication::processEvents();
+    struct PaintCounter : QObject
+    {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } counter;
+    qt::WidgetOf(owner)->installEventFilter(&counter);
+    TestDialog dialog(kTemplateId, &owner);
+    QRect covered;
+    WhileRunning(dialog, [&] {
+        covered = ShellOf(dialog)->frameGeometry();
+        counter.painted = QRegion();
+        dialog.ok.Click();
+    });
+    EXPECT_EQ(dialog.Execute(), IDOK);
+    const QRect beneath(qt::WidgetOf(owner)->mapFromGlobal(covered.topLeft()), covered.size());
+    EXPECT_TRUE(counter.painted.contains(beneath & qt::WidgetOf(owner)->rect()));
 }
 
 TEST(DialogTest, CancelEndsWithoutCloseWindow)

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTest>
@@ -388,12 +389,45 @@ TEST_F(FrameTest, AFrameTakenDownByTheClickThatChoseItGoesOnceTheToolkitIsBack)
             EXPECT_FALSE(frame->IsCreated());
             break;
         }
-        if (from != From::CloseBox)
+        if (from != From::CloseBox) {
             EXPECT_EQ(frame, nullptr);
+        }
         EXPECT_FALSE(clicked.isNull()) << "left until the toolkit's handler has returned";
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(shell.isNull());
     }
+}
+
+TEST_F(FrameTest, AChosenItemsMenuIsGoneFromTheScreenBeforeItsCommandRuns)
+{
+    // The command may keep the program busy (the computer's turn after a double).
+    struct PaintCounter : QObject
+    {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } counter;
+    QWidget* client = qt::WidgetOf(*view);
+    client->installEventFilter(&counter);
+    QMenuBar* bar = Shell()->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().value(0)).center());
+    QMenu* game = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(game, nullptr);
+    QApplication::processEvents();
+    const QRect covered = game->frameGeometry();
+    bool shownAgain = false;
+    view->actions[200] = [&] {
+        const QRect beneath =
+            QRect(client->mapFromGlobal(covered.topLeft()), covered.size()) & client->rect();
+        shownAgain = !beneath.isEmpty() && counter.painted.contains(beneath);
+    };
+    counter.painted = QRegion();
+    QTest::mouseClick(game, Qt::LeftButton, {}, game->actionGeometry(game->actions().value(0)).center());
+    EXPECT_TRUE(shownAgain);
 }
 
 TEST_F(FrameTest, ButtonHintsShowWhileTheMouseIsOverThem)
