@@ -10,6 +10,25 @@ using platform::Color;
 using platform::DC;
 using platform::Rect;
 
+namespace {
+
+int Lightness(Color c)
+{
+    return (c.Red() * 299 + c.Green() * 587 + c.Blue() * 114) / 1000;
+}
+
+// The colour, unless it would hardly show on the background: then black or white.
+Color Legible(Color wanted, Color background)
+{
+    constexpr int kLeast = 96;
+    const int difference = Lightness(wanted) - Lightness(background);
+    if (difference >= kLeast || difference <= -kLeast)
+        return wanted;
+    return Lightness(background) > 127 ? Color::Black : Color::White;
+}
+
+} // namespace
+
 StaticGraph::StaticGraph(platform::Window* parent, int id, const int32_t* values, int32_t style,
                          int32_t count, int32_t maximum, const char* const* labels)
     : platform::CustomControl(parent, id), labels(labels), values(values), count(count), maximum(maximum),
@@ -79,7 +98,7 @@ void StaticGraph::SetFont(platform::Font* newFont, bool owns)
 Rect StaticGraph::ChartRect() const
 {
     if (chartSize.cx > 0 || chartSize.cy > 0)
-        return Rect(0, 0, chartSize.cx, chartSize.cy);
+        return Rect(0, chartTop, chartSize.cx, chartTop + chartSize.cy);
     return GetClientRect();
 }
 
@@ -91,16 +110,17 @@ void StaticGraph::SetupWindow()
     chartSize = r.GetSize();
     int width = r.Width() + kTickBand;
     int height = r.Height() + kLabelBand;
+    int top = kTopBand;
     if (const platform::Window* parent = GetParent()) {
         const Rect area = parent->GetClientRect();
         if (!area.IsEmpty()) {
             width = std::max(r.Width(), std::min(width, area.right - r.left));
             height = std::max(r.Height(), std::min(height, area.bottom - r.top));
+            top = std::min(top, r.top - area.top);
         }
         SetBkgndColor(parent->GetBkgndColor());
     }
-    // The bands stop short of the dialog's other controls to the right and below, which
-    // they would hide.
+    // The bands stop short of the dialog's other controls around, which they would hide.
     if (const platform::Dialog* dialog = GetDialog()) {
         for (const platform::ControlTemplate& c : dialog->GetTemplate().controls) {
             if (c.id == GetId())
@@ -110,9 +130,12 @@ void StaticGraph::SetupWindow()
                 width = std::max(r.Width(), std::min(width, other.left - r.left));
             if (other.top >= r.bottom && other.left < r.left + width && other.right > r.left)
                 height = std::max(r.Height(), std::min(height, other.top - r.top));
+            if (other.bottom <= r.top && other.left < r.left + width && other.right > r.left)
+                top = std::min(top, r.top - other.bottom);
         }
     }
-    MoveWindow(r.left, r.top, width, height);
+    chartTop = std::max(0, top);
+    MoveWindow(r.left, r.top - chartTop, width, height + chartTop);
 }
 
 std::vector<StaticGraph::Tick> StaticGraph::Ticks(int chartHeight) const
@@ -197,13 +220,18 @@ void StaticGraph::Paint(DC& dc, bool, const Rect&)
     const Rect client = GetClientRect();
     dc.FillRect(client, platform::Brush(GetBkgndColor()));
     dc.FillRect(chart, platform::Brush(backgroundColour));
+    // From here on the chart's top-left corner is the origin.
+    dc.SetOrigin(chart.TopLeft());
+    // The axis line runs along the chart; its numbers and the labels stand beside it.
+    const Color lineInk = Legible(axisColour, backgroundColour);
+    const Color textInk = Legible(axisColour, GetBkgndColor());
 
     if (font != nullptr)
         dc.SelectObject(*font);
     const platform::Font labelFont = dc.GetFont();
     if (labels != nullptr) {
         dc.SetBkMode(platform::BkMode::Transparent);
-        dc.SetTextColor(axisColour);
+        dc.SetTextColor(textInk);
     }
 
     const int n = count;
@@ -281,13 +309,15 @@ void StaticGraph::Paint(DC& dc, bool, const Rect&)
     }
 
     if (axis) {
-        dc.SelectObject(platform::Pen(axisColour, 1));
+        dc.SelectObject(platform::Pen(lineInk, 1));
         dc.SetROP2(platform::Rop2::CopyPen);
         dc.MoveTo(W, 0);
         dc.LineTo(W, H);
+        dc.RestorePen();
+        dc.SelectObject(platform::Pen(textInk, 1));
         dc.LineTo(0, H);
         dc.SetBkMode(platform::BkMode::Transparent);
-        dc.SetTextColor(axisColour);
+        dc.SetTextColor(textInk);
         for (const Tick& tick : Ticks(H)) {
             dc.MoveTo(W, tick.y);
             dc.LineTo(W + 5, tick.y);
@@ -299,4 +329,5 @@ void StaticGraph::Paint(DC& dc, bool, const Rect&)
     }
     if (font != nullptr)
         dc.RestoreFont();
+    dc.SetOrigin(platform::Point(0, 0));
 }

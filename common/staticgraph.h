@@ -24,9 +24,11 @@ public:
 
     // A value that leaves a gap.
     static constexpr int32_t kGap = 255;
-    // Room for the labels below and the tick numbers on the right.
+    // Room for the labels below and the tick numbers on the right, and above for the
+    // number of a tick at the chart's top.
     static constexpr int kLabelBand = 44;
     static constexpr int kTickBand = 40;
+    static constexpr int kTopBand = 6;
 
     // A maximum of -1 stands for the largest value.
     StaticGraph(platform::Window* parent, int id, const int32_t* values, int32_t style, int32_t count,
@@ -76,6 +78,7 @@ public:
     platform::Color series1Colour;
     platform::Color series2Colour;
     platform::Color backgroundColour;
+    // Where it would not stand out, the axis and its numbers take black or white instead.
     platform::Color axisColour = platform::Color::White;
     platform::Font* font = nullptr;
 
@@ -86,4 +89,5 @@ private:
 
     std::unique_ptr<platform::Font> ownedFont;
     platform::Size chartSize; // the template's size, once the window has grown
+    int chartTop = 0;         // how far the window grew upwards
 };

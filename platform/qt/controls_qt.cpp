@@ -37,6 +37,24 @@ std::string FromQt(const QString& text)
     return Utf8ToCp1252(text.toStdString());
 }
 
+// A wrapped text that needs more height than its control has is set smaller, as far as
+// it stays legible, rather than run over the control's frame.
+void FitToControl(QLabel* label)
+{
+    static const char* const kTemplateFont = "varnleyTemplateFont";
+    if (!label->property(kTemplateFont).isValid())
+        label->setProperty(kTemplateFont, label->font());
+    QFont font = label->property(kTemplateFont).value<QFont>();
+    label->setFont(font);
+    if (!label->wordWrap() || label->text().isEmpty() || label->height() <= 0)
+        return;
+    constexpr int kSmallest = 9; // pixels
+    while (font.pixelSize() > kSmallest && label->heightForWidth(label->width()) > label->height()) {
+        font.setPixelSize(font.pixelSize() - 1);
+        label->setFont(font);
+    }
+}
+
 int CopyBounded(const std::string& text, char* buffer, int size)
 {
     if (buffer == nullptr || size <= 0)
@@ -278,9 +296,10 @@ void Control::SetText(std::string_view text)
         edit->setText(qtText);
     else if (auto* multi = qobject_cast<QPlainTextEdit*>(w))
         multi->setPlainText(EditTextToQt(impl_->text));
-    else if (auto* label = qobject_cast<QLabel*>(w))
+    else if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(qtText);
-    else if (auto* group = qobject_cast<QGroupBox*>(w))
+        FitToControl(label);
+    } else if (auto* group = qobject_cast<QGroupBox*>(w))
         group->setTitle(qtText);
     else if (auto* button = qobject_cast<QAbstractButton*>(w))
         button->setText(qtText);

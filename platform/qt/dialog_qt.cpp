@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,6 +33,8 @@ namespace {
 
 const char* const kControlIdProperty = "varnleyControlId";
 const char* const kWantReturnProperty = "varnleyWantReturn";
+// Greyed, and still readable on the dialogs' face colour.
+constexpr Color kDisabledText(96, 96, 96);
 
 QString ToQt(const char* text)
 {
@@ -54,6 +58,38 @@ const DialogTemplate& TemplateById(int resourceId)
     if (found == nullptr)
         throw ResourceError("dialog template", resourceId);
     return *found;
+}
+
+QColor ToQColor(Color color)
+{
+    return QColor(color.Red(), color.Green(), color.Blue());
+}
+
+// The template's controls in the classic scheme the dialogs are drawn in: their own face
+// colour, and disabled text that reads as disabled on that face, not a grey on grey.
+QPalette ClassicPalette()
+{
+    QPalette palette = QApplication::palette();
+    const QColor face = ToQColor(GetSysColor(SysColor::BtnFace));
+    const QColor text = ToQColor(GetSysColor(SysColor::BtnText));
+    const QColor shadow = ToQColor(GetSysColor(SysColor::BtnShadow));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, face);
+        palette.setColor(group, QPalette::Button, face);
+        palette.setColor(group, QPalette::Light, ToQColor(GetSysColor(SysColor::BtnHighlight)));
+        palette.setColor(group, QPalette::Dark, shadow);
+    }
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::ButtonText, text);
+        palette.setColor(group, QPalette::Text, text);
+    }
+    const QColor disabled = ToQColor(kDisabledText);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, disabled);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
+    palette.setColor(QPalette::Disabled, QPalette::Text, disabled);
+    palette.setColor(QPalette::Disabled, QPalette::Base, face);
+    return palette;
 }
 
 bool IsEnterKey(const QKeyEvent* key)
@@ -648,6 +684,7 @@ NativeWidget* Dialog::CreateNativeWidget(NativeWidget* parent)
     auto* shell = new DialogShell(*this, parentWidget ? parentWidget->window() : nullptr);
     d.shell = shell;
     shell->setFont(TemplateFont(*d.dialogTemplate));
+    shell->setPalette(ClassicPalette());
     shell->setWindowTitle(QString::fromStdString(Cp1252ToUtf8(GetCaption())));
     d.BuildControls(shell);
     // The template gives the client size; the frame goes around it.

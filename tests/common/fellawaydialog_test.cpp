@@ -324,11 +324,13 @@ TEST(FellawayDialogTest, TheDescriptionsChartScalesToItsLargestValueAndGainsRoom
         d.PressEscape();
     });
     dialog.Execute();
-    // The chart keeps the template's rectangle; the window grows right and down, inside
+    // The chart keeps the template's rectangle; the window grows right and down, and a
+    // little up for the top number of the scale as far as the text above allows, inside
     // the dialog.
     const Rect templateRect = dialog.MapDialogRect(8, 30, 100, 40);
-    EXPECT_EQ(chartWindow.TopLeft(), templateRect.TopLeft());
-    EXPECT_EQ(chartArea.GetSize(), templateRect.GetSize());
+    EXPECT_EQ(chartArea.Offset(chartWindow.left, chartWindow.top), templateRect);
+    EXPECT_LT(chartWindow.top, templateRect.top);
+    EXPECT_GE(chartWindow.top, templateRect.top - StaticGraph::kTopBand);
     EXPECT_GT(chartWindow.Width(), templateRect.Width());
     EXPECT_GT(chartWindow.Height(), templateRect.Height());
     EXPECT_LE(chartWindow.right, dialogClient.right);

@@ -149,11 +149,18 @@ TEST(StaticGraphTest, TicksFollowTheStepTable)
     ASSERT_EQ(ticks.size(), 4u);
     EXPECT_EQ(ticks[1].y, 100 - 33);
     EXPECT_EQ(ticks[3].y, 100 - 99);
-    // The tick marks and the axis in the axis colour, right of the chart.
+    // The tick marks and the axis's foot in the axis colour, right of and below the
+    // chart on the dark band; the axis line over the chart's light face in black, where
+    // white would hardly show.
     const Bitmap painted = chart.Paint();
     EXPECT_EQ(painted.GetPixel(152, 67), Color::White);
-    EXPECT_EQ(painted.GetPixel(150, 20), Color::White);
+    EXPECT_EQ(painted.GetPixel(150, 20), Color::Black);
     EXPECT_EQ(painted.GetPixel(40, 100), Color::White);
+    // Around a light face the marks and numbers are black as well.
+    chart.graph.SetBkgndColor(kFace);
+    const Bitmap onFace = chart.Paint();
+    EXPECT_EQ(onFace.GetPixel(152, 67), Color::Black);
+    EXPECT_EQ(onFace.GetPixel(40, 100), Color::Black);
 }
 
 TEST(StaticGraphTest, ALabelWiderThanItsBarBreaksAtABlank)
