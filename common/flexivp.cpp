@@ -1,6 +1,7 @@
 #include "common/flexivp.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "common/fscroller.h"
 #include "common/fvbitmap.h"
@@ -179,14 +180,12 @@ void FlexiViewPort::EvKeyDown(unsigned key, unsigned, unsigned)
 {
     namespace vk = platform::vk;
     namespace sb = platform::sb;
+    if (key == vk::Up || key == vk::Down) {
+        ScrollLine(key == vk::Up);
+        return;
+    }
     if (scroller) {
         switch (key) {
-        case vk::Up:
-            scroller->LineUp();
-            break;
-        case vk::Down:
-            scroller->LineDown();
-            break;
         case vk::Prior:
             scroller->PageUp();
             break;
@@ -199,12 +198,6 @@ void FlexiViewPort::EvKeyDown(unsigned key, unsigned, unsigned)
         return;
     }
     switch (key) {
-    case vk::Up:
-        EvVScroll(sb::LineUp, 0, nullptr);
-        break;
-    case vk::Down:
-        EvVScroll(sb::LineDown, 0, nullptr);
-        break;
     case vk::Prior:
         EvVScroll(sb::PageUp, 0, nullptr);
         break;
@@ -214,6 +207,30 @@ void FlexiViewPort::EvKeyDown(unsigned key, unsigned, unsigned)
     default:
         break;
     }
+}
+
+void FlexiViewPort::EvMouseWheel(unsigned, int delta, const platform::Point&)
+{
+    constexpr int kNotch = 120;
+    constexpr int kLinesPerNotch = 3;
+    wheelTurned += delta;
+    const int notches = wheelTurned / kNotch;
+    wheelTurned -= notches * kNotch;
+    for (int i = 0; i < std::abs(notches) * kLinesPerNotch; ++i)
+        ScrollLine(notches > 0);
+}
+
+void FlexiViewPort::ScrollLine(bool up)
+{
+    namespace sb = platform::sb;
+    if (scroller) {
+        if (up)
+            scroller->LineUp();
+        else
+            scroller->LineDown();
+        return;
+    }
+    EvVScroll(up ? sb::LineUp : sb::LineDown, 0, nullptr);
 }
 
 void FlexiViewPort::EvVScroll(unsigned scrollCode, unsigned, platform::Window*)

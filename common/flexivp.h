@@ -54,6 +54,8 @@ public:
     bool RealizePalette(bool force);
     void EvKeyDown(unsigned key, unsigned repeatCount, unsigned flags) override;
     void EvVScroll(unsigned scrollCode, unsigned thumbPos, platform::Window* control) override;
+    // Three lines a notch, as the arrow keys move them.
+    void EvMouseWheel(unsigned modKeys, int delta, const platform::Point& point) override;
     void EvPaletteChanged() {}
     bool EvQueryNewPalette() { return RealizePalette(true); }
     bool EvEraseBkgnd(platform::DC& dc) override { return EraseBackground(dc); }
@@ -257,6 +259,9 @@ private:
     void Route(bool useWork, bool backThrough, const std::function<void(platform::DC&)>& draw);
     void RepaintNow();
     void PlaceScroller(unsigned sizeType, int clientHeight);
+    // One line up or down: through the scroll bar when there is one.
+    void ScrollLine(bool up);
+    int wheelTurned = 0; // the part of a notch the wheel has turned so far
     void ViewSizeFromClient(int cx, int cy);
 };
 

@@ -58,9 +58,33 @@ void FScroller::SetSkin(GraphicsLoader* newAtlas)
 
 void FScroller::SetRange(int newRange, int step)
 {
-    range = std::max(newRange, page);
     if (step != -1)
         lineStep = step;
+    const int next = std::max(newRange, page);
+    if (next == range)
+        return;
+    range = next;
+    ThumbChanged();
+}
+
+void FScroller::SetPage(int newPage)
+{
+    if (newPage == page)
+        return;
+    page = newPage;
+    range = std::max(range, page);
+    ThumbChanged();
+}
+
+void FScroller::ThumbChanged()
+{
+    // Paging and clicks on the track go by the thumb: it must be the true one before the
+    // next paint, not the last page's.
+    const int oldTop = thumbTop;
+    const int oldBottom = thumbBottom;
+    ComputeThumb(GetClientRect().Height());
+    if (thumbTop != oldTop || thumbBottom != oldBottom)
+        Repaint();
 }
 
 void FScroller::SetThumbLength(int length)
@@ -74,6 +98,7 @@ void FScroller::SetPosition(int newPosition)
     if (newPosition == position)
         return;
     position = newPosition;
+    ComputeThumb(GetClientRect().Height());
     Repaint();
 }
 
@@ -193,7 +218,14 @@ void FScroller::EvSize(unsigned sizeType, const platform::Size& size)
         upButton->MoveWindow(0, 0, buttonWidth, buttonHeight);
     if (downButton)
         downButton->MoveWindow(0, size.cy - buttonHeight, buttonWidth, buttonHeight);
+    ComputeThumb(size.cy);
     platform::Window::EvSize(sizeType, size);
+}
+
+void FScroller::EvMouseWheel(unsigned modKeys, int delta, const platform::Point& point)
+{
+    if (target && target != this)
+        target->EvMouseWheel(modKeys, delta, target->ScreenToClient(ClientToScreen(point)));
 }
 
 void FScroller::EvLButtonDown(unsigned, const platform::Point& point)

@@ -20,12 +20,13 @@ public:
     ~FScroller() override;
 
     void SetSkin(GraphicsLoader* newAtlas);
-    // The range is never less than the page; a step of -1 keeps the line step.
+    // The range is never less than the page; a step of -1 keeps the line step. The
+    // thumb follows every change of range, page and position at once.
     void SetRange(int newRange, int step);
     void SetThumbLength(int length);
     // No message; repaints when it changed.
     void SetPosition(int newPosition);
-    void SetPage(int newPage) { page = newPage; }
+    void SetPage(int newPage);
     int GetPosition() const { return position; }
     int GetRange() const { return range; }
     int GetPage() const { return page; }
@@ -44,6 +45,8 @@ public:
     void EvLButtonUp(unsigned modKeys, const platform::Point& point) override;
     void EvMouseMove(unsigned modKeys, const platform::Point& point) override;
     void EvCancelMode() override;
+    // The wheel over the bar scrolls its target.
+    void EvMouseWheel(unsigned modKeys, int delta, const platform::Point& point) override;
     bool EvCommand(int id, int notifyCode, platform::Window* control) override;
     bool HasCommand(int id) const override;
 
@@ -81,4 +84,6 @@ private:
     void ComputeThumb(int clientHeight);
     void EndDrag();
     void Repaint();
+    // The thumb for the present range, page and position, shown when it moved.
+    void ThumbChanged();
 };

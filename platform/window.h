@@ -38,6 +38,9 @@ constexpr uint32_t LButtonUp = 0x0202;
 constexpr uint32_t LButtonDblClk = 0x0203;
 constexpr uint32_t RButtonDown = 0x0204;
 constexpr uint32_t RButtonUp = 0x0205;
+// wParam: the wheel's turn in its high word (120 a notch, forward positive), the key state
+// in its low word; lParam: the point in client coordinates.
+constexpr uint32_t MouseWheel = 0x020A;
 constexpr uint32_t User = 0x0400;
 } // namespace msg
 
@@ -299,6 +302,9 @@ public:
     virtual void EvRButtonDown(unsigned modKeys, const Point& point);
     virtual void EvRButtonUp(unsigned modKeys, const Point& point);
     virtual void EvMouseMove(unsigned modKeys, const Point& point);
+    // delta: 120 a notch, forward (away from the user) positive. Default: a child window
+    // hands it to its parent, as the system does.
+    virtual void EvMouseWheel(unsigned modKeys, int delta, const Point& point);
     virtual void EvKeyDown(unsigned key, unsigned repeatCount, unsigned flags);
     virtual void EvKeyUp(unsigned key, unsigned repeatCount, unsigned flags);
     // A Windows-1252 character.

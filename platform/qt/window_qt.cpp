@@ -12,6 +12,7 @@
 #include <QResizeEvent>
 #include <QTimer>
 #include <QVariant>
+#include <QWheelEvent>
 
 #include "platform/application.h"
 #include "platform/dc.h"
@@ -285,6 +286,20 @@ bool WindowBridge::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::MouseMove:
         return Mouse(static_cast<QMouseEvent*>(event), msg::MouseMove);
+    case QEvent::Wheel: {
+        auto* e = static_cast<QWheelEvent*>(event);
+        const int delta = e->angleDelta().y();
+        if (delta == 0)
+            return ownWidget_;
+        const QPoint p = e->position().toPoint();
+        const unsigned keys = ModKeys(e->buttons(), e->modifiers());
+        owner_->SendMessage(msg::MouseWheel,
+                            (uintptr_t(uint16_t(int16_t(std::clamp(delta, -32768, 32767)))) << 16) | keys,
+                            PackPoint(Point(p.x(), p.y())));
+        if (ownWidget_)
+            e->accept();
+        return ownWidget_;
+    }
     case QEvent::KeyPress: {
         auto* e = static_cast<QKeyEvent*>(event);
         const unsigned key = VirtualKey(e->key());
@@ -874,6 +889,9 @@ intptr_t Window::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam)
     case msg::RButtonUp:
         EvRButtonUp(unsigned(wParam), UnpackPoint(lParam));
         return 0;
+    case msg::MouseWheel:
+        EvMouseWheel(low, int(int16_t(uint16_t(high))), UnpackPoint(lParam));
+        return 0;
     case msg::KeyDown:
         EvKeyDown(unsigned(wParam), unsigned(lParam & 0xFFFF), unsigned((uintptr_t(lParam) >> 16) & 0xFFFF));
         return 0;
@@ -940,6 +958,12 @@ void Window::EvLButtonDblClk(unsigned modKeys, const Point& point)
 void Window::EvRButtonDown(unsigned, const Point&) {}
 void Window::EvRButtonUp(unsigned, const Point&) {}
 void Window::EvMouseMove(unsigned, const Point&) {}
+void Window::EvMouseWheel(unsigned modKeys, int delta, const Point& point)
+{
+    // A window of its own (a dialog, the frame) keeps it.
+    if (parent_ != nullptr && impl_->widget && !impl_->widget->isWindow())
+        parent_->EvMouseWheel(modKeys, delta, parent_->ScreenToClient(ClientToScreen(point)));
+}
 void Window::EvKeyDown(unsigned, unsigned, unsigned) {}
 void Window::EvKeyUp(unsigned, unsigned, unsigned) {}
 void Window::EvChar(unsigned, unsigned, unsigned) {}
