@@ -755,14 +755,44 @@ bool BoardView::EvCommandEnable(platform::CommandEnabler& ce)
 
 void BoardView::SetStatusText(const char* text)
 {
+    savedStatus = text ? text : "";
     if (game)
         game->SetStatusText(text);
 }
 
+void BoardView::ShowPassingText(const char* text)
+{
+    if (game && game->GetFrame())
+        game->GetFrame()->ShowStatusText(text);
+}
+
+void BoardView::RestoreStatusText()
+{
+    if (game && game->GetFrame())
+        game->GetFrame()->SetStatusText(nullptr);
+}
+
 void BoardView::SetIndicatorText(const char* text)
 {
-    if (game)
+    savedIndicator = text ? text : "";
+    // The pip counts belong to the board: the browser shows none.
+    if (game && game->GetCurrentViewType() == BoardViewType)
         game->SetIndicatorText(text);
+}
+
+void BoardView::Hidden()
+{
+    if (game)
+        game->SetIndicatorText("");
+}
+
+void BoardView::Shown()
+{
+    if (!game)
+        return;
+    if (!savedStatus.empty())
+        game->SetStatusText(savedStatus.c_str());
+    game->SetIndicatorText(savedIndicator.c_str());
 }
 
 std::string BoardView::MessageText(int32_t id)

@@ -130,6 +130,10 @@ public:
                       int toSlot) override;
     void StartNextMatch(BackgammonGame& finished) override;
     bool IsCurrent(const BackgammonGame& game) override;
+    void Shown() override;
+    void Hidden() override;
+    void ShowPassingText(const char* text) override;
+    void RestoreStatusText() override;
     void PumpMessages() override;
     void Post(std::function<void()> closure) override;
     bool QuitPending() override;
@@ -169,5 +173,7 @@ private:
     std::unique_ptr<DiceStats> diceStats;
     std::unique_ptr<BoardDrawer> drawer;
     std::map<const Character*, Label> labels;
+    // The game's last status text and pip counts, shown again when the board is.
     std::string savedStatus;
+    std::string savedIndicator;
 };

@@ -380,6 +380,8 @@ void Game::SwitchView(int type)
     currentViewType = type;
     if (oldView && oldView->IsCreated())
         oldView->ShowWindow(platform::sw::Hide);
+    if (oldView)
+        oldView->Hidden();
     newView->Invalidate(true);
     if (frame) {
         frame->AssignMenu(newView->GetMenuId());
@@ -387,6 +389,7 @@ void Game::SwitchView(int type)
     }
     SetCursor(platform::Cursor(platform::Cursor::Standard::Arrow));
     InsertViewGadgets(type, previous);
+    newView->Shown();
     if (type == HtmlView && htmlView)
         htmlView->Reload();
 }

@@ -281,6 +281,13 @@ const char* HTMLView::HomePage() const
     return nullptr;
 }
 
+void HTMLView::Shown()
+{
+    // The page's own text, also when it is not loaded again.
+    if (input)
+        UpdateStatus();
+}
+
 int HTMLView::UpdateDescription()
 {
     description = "Browsing ";

@@ -105,6 +105,7 @@ public:
 
     // "Browsing" and the page's title or path, also shown in the status bar.
     int UpdateDescription() override;
+    void Shown() override;
     void Refresh() override {}
     int GetMenuId() const override { return kMenuId; }
 

@@ -26,6 +26,10 @@ public:
     virtual int GetMenuCount() const { return 1; }
     virtual int GetMenuId() const;
     virtual bool CanShow() const { return true; }
+    // The view has become the frame's client: it shows its own texts in the status bar;
+    // or another view has taken its place, and the texts that belong to it go.
+    virtual void Shown() {}
+    virtual void Hidden() {}
 
     int UpdateStatus();
     void CmAbout();

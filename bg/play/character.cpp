@@ -108,10 +108,8 @@ bool Character::HasWon() const
 
 // Messages and sounds -----------------------------------------------------------
 
-void Character::ShowMessage(int32_t id, const char* argument)
+std::string Character::MessageFor(int32_t id, const char* argument) const
 {
-    if (!host)
-        return;
     const char* remark = engine ? engine->Comment(id) : nullptr;
     std::string text;
     if (remark) {
@@ -124,7 +122,30 @@ void Character::ShowMessage(int32_t id, const char* argument)
     } else {
         text = ReplaceAll(host->MessageText(id), argument ? argument : "");
     }
-    host->SetStatusText(text.c_str());
+    return text;
+}
+
+void Character::ShowMessage(int32_t id, const char* argument)
+{
+    if (!host)
+        return;
+    refusalShown = false;
+    host->SetStatusText(MessageFor(id, argument).c_str());
+}
+
+void Character::ShowRefusal(int32_t id, const char* argument)
+{
+    if (!host)
+        return;
+    refusalShown = true;
+    host->ShowPassingText(MessageFor(id, argument).c_str());
+}
+
+void Character::WithdrawRefusal()
+{
+    if (refusalShown && host)
+        host->RestoreStatusText();
+    refusalShown = false;
 }
 
 bool Character::UsesSounds() const

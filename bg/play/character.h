@@ -70,6 +70,9 @@ public:
 
     // Messages and sounds. A message goes to the engine first, whose remark replaces it.
     void ShowMessage(int32_t id, const char* argument);
+    // A refusal of the player's click: it shows until a move of the player's holds.
+    void ShowRefusal(int32_t id, const char* argument);
+    void WithdrawRefusal();
     void PlaySound(int index, int delay, bool noRetry);
     // A pacing wait; it is not charged to this player's clock.
     void Wait(int ticks);
@@ -181,6 +184,8 @@ public:
     const Board& CurrentBoard() const override { return *board; }
 
 private:
+    // The text of a string-table message or the engine's remark in its place.
+    std::string MessageFor(int32_t id, const char* argument) const;
     // The time between construction and destruction (pacing waits, the roll, the
     // animation) is not charged to the clock.
     class UnchargedTime
@@ -226,6 +231,7 @@ private:
     int32_t dragThreshold = kDragThreshold;
     bool lifting = false;
     bool dragged = false;
+    bool refusalShown = false;
     PlayerId editedColour = 0;
 
     bool wonByResignation = false;

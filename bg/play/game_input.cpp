@@ -28,7 +28,7 @@ bool Character::MoveClick(int32_t x, int32_t y, bool down)
         Cube* cube = dynamic_cast<Cube*>(board->GetCube());
         if (down && cube && cube->Contains(x, y)) {
             if (!CanDouble()) {
-                ShowMessage(refusalId, nullptr);
+                ShowRefusal(refusalId, nullptr);
                 return false;
             }
             PlaySound(1, 0, false);
@@ -44,6 +44,7 @@ bool Character::MoveClick(int32_t x, int32_t y, bool down)
         if (board->IsDominoMode()) {
             const int index = board->DominoAt(side, x, y, false);
             if (index >= 0) {
+                WithdrawRefusal();
                 board->TakeDomino(side, index);
                 AddMoveToGame();
                 if (FindBestMove(true).count == 0) {
@@ -53,13 +54,14 @@ bool Character::MoveClick(int32_t x, int32_t y, bool down)
                 return false;
             }
             if (down)
-                ShowMessage(board->DominoAt(1 - side, x, y, false) >= 0 ? 1029 : 1025, nullptr);
+                ShowRefusal(board->DominoAt(1 - side, x, y, false) >= 0 ? 1029 : 1025, nullptr);
             return false;
         }
         if (dice.HitTest(x, y)) {
             if (!down)
                 return true;
             dice.SetDice(-1, -1);
+            WithdrawRefusal();
             RollDice();
             // A roll that cannot be played is a turn of the record all the same: the
             // record tells the movers apart by counting them.
@@ -69,7 +71,7 @@ bool Character::MoveClick(int32_t x, int32_t y, bool down)
             return true;
         }
         if (down)
-            ShowMessage(1044, nullptr);
+            ShowRefusal(1044, nullptr);
         return false;
     }
 
@@ -82,19 +84,19 @@ bool Character::MoveClick(int32_t x, int32_t y, bool down)
         dragPicture = host->CounterPicture(*board, playerId);
         const Point* ownBar = board->GetPoint(-1, side);
         if (CheckersOnBar() > 0 && point != ownBar) {
-            ShowMessage(1009, nullptr);
+            ShowRefusal(1009, nullptr);
             return false;
         }
         if (point->GetCount() == 0) {
-            ShowMessage(1002, nullptr);
+            ShowRefusal(1002, nullptr);
             return false;
         }
         if (point->IsTray()) {
-            ShowMessage(1010, nullptr);
+            ShowRefusal(1010, nullptr);
             return false;
         }
         if (point->GetColour() != playerId) {
-            ShowMessage(1003, name.c_str());
+            ShowRefusal(1003, name.c_str());
             return false;
         }
         point->Lift();
@@ -119,7 +121,7 @@ bool Character::MoveClick(int32_t x, int32_t y, bool down)
         const bool legal = board->CanMove(from, point, side, playerId, true);
         combined = !legal && board->CanMoveCombined(from, point, side, playerId);
         if (!legal && !combined) {
-            ShowMessage(board->GetLastError(), nullptr);
+            ShowRefusal(board->GetLastError(), nullptr);
             return false;
         }
     } else {
@@ -156,8 +158,10 @@ bool Character::MoveClick(int32_t x, int32_t y, bool down)
         board->MoveChecker(from, target, side, playerId, singleClickMove && animation, dragPicture);
     if (controller)
         controller->ShowPipCounts();
-    if (moves)
+    if (moves) {
         CountDistance(fromPosition, toPosition);
+        WithdrawRefusal();
+    }
     lifting = false;
     liftedPoint = nullptr;
     if (!board->DiceRemain()) {

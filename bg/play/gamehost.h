@@ -52,6 +52,10 @@ public:
 
     // Status bar.
     virtual void SetStatusText(const char* text) = 0;
+    // A refusal of the player's input: it shows until the input that holds, and then the
+    // text it covered shows again.
+    virtual void ShowPassingText(const char* text) { SetStatusText(text); }
+    virtual void RestoreStatusText() {}
     virtual void SetIndicatorText(const char* text) = 0;
     virtual std::string MessageText(int32_t id) { return StandardMessageText(id); }
 
