@@ -653,11 +653,13 @@ LinkHost::CommandResult GameViewHost::ExecuteCommand(const char* command, const 
         return LinkHost::CommandResult::Failed;
     if (game->ExecuteCommand(command, argument))
         return LinkHost::CommandResult::Done;
-    // An unknown word has had its warning; a file that could not be loaded has not.
+    // An unknown word has had its warning, and so has a file of the program's kinds that
+    // its loader could not read; only a file of no known kind has had no word.
     const std::string word = command ? command : "";
     const bool isLoad = word.size() == 4 && (word[0] | 0x20) == 'l' && (word[1] | 0x20) == 'o' &&
                         (word[2] | 0x20) == 'a' && (word[3] | 0x20) == 'd';
-    return isLoad ? LinkHost::CommandResult::Failed : LinkHost::CommandResult::FailedReported;
+    return isLoad && !Game::IsLoadableName(argument) ? LinkHost::CommandResult::Failed
+                                                     : LinkHost::CommandResult::FailedReported;
 }
 
 void GameViewHost::Play()

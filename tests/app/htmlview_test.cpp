@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "app/shell_support.h"
 #include "common/display_support.h"
+#include "common/modal_support.h"
 #include "html/htmlinput.h"
 #include "html/htmllink.h"
 #include "html/htmloutput.h"
@@ -615,6 +617,60 @@ TEST_F(HTMLViewInProgramTest, RootWindowServesReportsCommandsAndTheHelpFolder)
     EXPECT_TRUE(SawBox("Couldn't execute command \"nosuch 12\""));
     EXPECT_EQ(view.ExecuteCommand("LOAD", "notes.txt"), LinkHost::CommandResult::Failed);
     EXPECT_EQ(view.ExecuteCommand("html", nullptr), LinkHost::CommandResult::Done);
+}
+
+TEST_F(HTMLViewInProgramTest, AFailedLoadLinkTellsOfItOnce)
+{
+    Start();
+    HTMLView* view = game()->GetHtmlView();
+    ASSERT_NE(view, nullptr);
+    std::ofstream(folder / "help" / "loads.htm", std::ios::binary)
+        << "<a href=\"#*load nosuch.bgm\">match</a><br><a href=\"#*load broken.bgg\">game</a><br>"
+           "<a href=\"#*load notes.txt\">notes</a>";
+    std::ofstream(folder / "broken.bgg", std::ios::binary) << "IDF { not a game";
+    ASSERT_TRUE(view->LoadPage("help\\loads.htm", false, true, false, true));
+    view->UpdateWindow();
+    // The program's message boxes and its own dialogs, each answered as it comes.
+    std::vector<std::string> dialogs;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (platform::Dialog* dialog = modaltest::RunningDialog()) {
+            dialogs.push_back(dialog->GetCaption() + "|" + dialogtest::TextOf(*dialog, 220));
+            dialog->PressEnter();
+        }
+    });
+    answer.start(5);
+    const struct
+    {
+        const char* address;
+        const char* told;
+    } cases[] = {
+        {"#*load nosuch.bgm", "nosuch.bgm"},
+        {"#*load broken.bgg", "broken.bgg"},
+        {"#*load notes.txt", "Couldn't execute command"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        if (game()->GetCurrentViewType() != HtmlView)
+            game()->SwitchView(HtmlView);
+        view->UpdateWindow();
+        boxes.clear();
+        dialogs.clear();
+        bool clicked = false;
+        for (const auto& link : view->GetOutput()->GetLinks())
+            if (link->GetAddress() && std::string(link->GetAddress()) == c.address && link->width > 0) {
+                view->EvLButtonUp(0, platform::Point(link->x + link->width / 2,
+                                                     link->y + link->height / 2 - view->scrollY));
+                clicked = true;
+                break;
+            }
+        ASSERT_TRUE(clicked);
+        Pump();
+        std::vector<std::string> told = boxes;
+        told.insert(told.end(), dialogs.begin(), dialogs.end());
+        ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+        EXPECT_NE(told[0].find(c.told), std::string::npos) << told[0];
+    }
 }
 
 TEST_F(HTMLViewInProgramTest, TheFolderListingShowsOnlyTheProgramsFolders)
