@@ -175,6 +175,9 @@ public:
     // Hints: the text for a command id; the part before the first "\n" is shown.
     void SetHintTextProvider(std::function<std::string(int)> provider);
     std::string GetHintText(int commandId) const;
+    // A tool-bar button's tool tip: the hint text after its line break, or the whole
+    // hint when it has none.
+    std::string GetToolTipText(int commandId) const;
     // Menu highlight tracking (the pop-up's item under the mouse or the keyboard).
     void MenuItemHighlighted(int commandId);
     void MenuClosed();

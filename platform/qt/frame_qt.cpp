@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "platform/encoding.h"
 #include "platform/gdi.h"
@@ -118,18 +120,25 @@ protected:
         QMainWindow::resizeEvent(event);
         Track();
     }
-    // Tool buttons: the hint while the mouse is over one, and no tool tips.
+    // Tool buttons: the hint while the mouse is over one, and its tool tip.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QVariant command = watched->property("varnleyCommand");
         if (owner_ != nullptr && command.isValid()) {
             qt::DispatchScope scope;
-            if (event->type() == QEvent::Enter)
+            if (event->type() == QEvent::Enter) {
                 owner_->MenuItemHighlighted(command.toInt());
-            else if (event->type() == QEvent::Leave)
+            } else if (event->type() == QEvent::Leave) {
                 owner_->MenuClosed();
-            else if (event->type() == QEvent::ToolTip)
+            } else if (event->type() == QEvent::ToolTip) {
+                const std::string tip = owner_->GetToolTipText(command.toInt());
+                auto* help = static_cast<QHelpEvent*>(event);
+                if (tip.empty())
+                    QToolTip::hideText();
+                else
+                    QToolTip::showText(help->globalPos(), ToQt(tip), static_cast<QWidget*>(watched));
                 return true;
+            }
         }
         return QMainWindow::eventFilter(watched, event);
     }
@@ -614,6 +623,15 @@ std::string Frame::GetHintText(int commandId) const
     return text;
 }
 
+std::string Frame::GetToolTipText(int commandId) const
+{
+    if (!hintProvider_)
+        return std::string();
+    const std::string text = hintProvider_(commandId);
+    const size_t lineBreak = text.find('\n');
+    return lineBreak == std::string::npos ? text : text.substr(lineBreak + 1);
+}
+
 void Frame::MenuItemHighlighted(int commandId)
 {
     statusBar_->ShowHint(GetHintText(commandId));
@@ -784,6 +802,8 @@ NativeWidget* Frame::CreateNativeWidget(NativeWidget* /*parent*/)
     FrameImpl& d = *frameImpl_;
     auto* shell = new FrameShell(*this);
     d.shell = shell;
+    // The tool bar's tips show whether or not the frame is the active window.
+    shell->setAttribute(Qt::WA_AlwaysShowToolTips);
     d.context = std::make_unique<QObject>();
     shell->setWindowTitle(ToQt(GetCaption()));
     if (!d.icon.isNull())

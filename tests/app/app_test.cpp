@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include "app/shell_support.h"
@@ -301,6 +304,28 @@ TEST_F(AppTest, GameExitFromTheMenuEndsTheProgramWithStatusZero)
         Game::ResetColdStartForTest();
         std::filesystem::remove(folder / "bg.ini");
     }
+}
+
+TEST_F(AppTest, TheBrowsersToolBarButtonsShowTheirTips)
+{
+    Start();
+    QMainWindow* shell = MainShell();
+    ASSERT_NE(shell, nullptr);
+    QToolBar* bar = shell->findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> tips;
+    for (QAction* action : bar->actions()) {
+        QWidget* button = bar->widgetForAction(action);
+        if (button == nullptr || action->data().toInt() == 0)
+            continue;
+        const QPoint at = button->rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, button->mapToGlobal(at));
+        QApplication::sendEvent(button, &help);
+        tips.push_back(QToolTip::text().toStdString());
+        QToolTip::hideText();
+    }
+    EXPECT_EQ(tips, (std::vector<std::string>{"Play Backgammon", "Index", "Previous Page", "Next page",
+                                              "Refresh"}));
 }
 
 TEST_F(AppTest, WindowPlacementIsRestoredAtTheNextStart)

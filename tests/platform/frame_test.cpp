@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include "platform/application.h"
@@ -443,6 +444,32 @@ TEST_F(FrameTest, ButtonHintsShowWhileTheMouseIsOverThem)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(button, &leave);
     EXPECT_EQ(frame->GetStatusBar().GetShownText(), "kept");
+}
+
+TEST_F(FrameTest, ToolButtonsShowTheirTipsFromTheHints)
+{
+    const struct
+    {
+        int command;
+        const char* tip;
+    } cases[] = {
+        {112, "Load"},                 // the hint's part after its line break
+        {200, "Start a new match..."}, // a hint without one is its own tip
+    };
+    ToolBar& bar = frame->GetToolBar();
+    for (const auto& c : cases)
+        bar.Insert(std::make_unique<ButtonGadget>(Glyph(), c.command));
+    QToolBar* qbar = Shell()->findChild<QToolBar*>();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].command);
+        QWidget* button = qbar->widgetForAction(qbar->actions().value(int(i)));
+        ASSERT_NE(button, nullptr);
+        const QPoint at = button->rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, button->mapToGlobal(at));
+        QApplication::sendEvent(button, &help);
+        EXPECT_EQ(QToolTip::text().toStdString(), cases[i].tip);
+        QToolTip::hideText();
+    }
 }
 
 TEST_F(FrameTest, AnotherClientTakesTheAreaWhileTheOldOneLivesOn)
