@@ -673,6 +673,35 @@ TEST_F(HTMLViewInProgramTest, AFailedLoadLinkTellsOfItOnce)
     }
 }
 
+TEST_F(HTMLViewInProgramTest, TheHelpTellsHowATurnIsPlayedAsTheProgramPlaysIt)
+{
+    // The player clicks the dice to roll them, and a single click plays the larger die.
+    Start();
+    HTMLView* view = game()->GetHtmlView();
+    ASSERT_NE(view, nullptr);
+    const struct
+    {
+        const char* page;
+        std::vector<std::string> says;
+    } cases[] = {
+        {"playing.htm", {"click them to roll", "by the larger die"}},
+        {"starting.htm", {"plays the larger die", "a click on them rolls them"}},
+        {"options.htm", {"moves it by the larger die", "frame the larger die"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        ASSERT_TRUE(view->LoadPage((std::string("help\\") + c.page).c_str(), false, true, false, true));
+        std::string text = view->GetPageText();
+        for (char& ch : text)
+            if (ch == '\n' || ch == '\r')
+                ch = ' ';
+        for (const std::string& said : c.says)
+            EXPECT_NE(text.find(said), std::string::npos) << said;
+        EXPECT_EQ(text.find("marked die"), std::string::npos);
+        EXPECT_EQ(text.find("rolled for you"), std::string::npos);
+    }
+}
+
 TEST_F(HTMLViewInProgramTest, TheFolderListingShowsOnlyTheProgramsFolders)
 {
     Start();
