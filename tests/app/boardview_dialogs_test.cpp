@@ -12,7 +12,7 @@
 
 #include "app/boardview.h"
 #include "app/shell_support.h"
-#include "bg/rules.h"
+#include "bg/board/rules.h"
 #include "common/staticgraph.h"
 #include "platform/bitmap.h"
 

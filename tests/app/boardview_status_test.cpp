@@ -4,10 +4,10 @@
 
 #include "app/boardview.h"
 #include "app/shell_support.h"
-#include "bg/backgammongame.h"
-#include "bg/bggame.h"
-#include "bg/board.h"
-#include "bg/rules.h"
+#include "bg/board/board.h"
+#include "bg/board/rules.h"
+#include "bg/play/backgammongame.h"
+#include "bg/records/bggame.h"
 #include "platform/frame.h"
 
 // The status bar's two fields say what holds now, for the view that is shown.
