@@ -30,6 +30,9 @@ constexpr Color kDarkPoint(207, 134, 67);
 constexpr Color kWood(138, 69, 16);
 constexpr Color kStrip(255, 166, 77);
 
+// An area that holds the whole board wherever it stands.
+constexpr Rect kEverywhere(INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2);
+
 Rect RectOf(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     return Rect(x, y, x + width, y + height);
@@ -593,19 +596,13 @@ void BoardDrawer::Redraw()
     // The board goes over everything that showed.
     diceOnScreen = {};
     cubeOnScreen = platform::Rect();
-    DrawPiece(strips[kCentre1], geometry.centre[0]);
-    DrawPiece(strips[kCentre2], geometry.centre[1]);
-    for (int i = 0; i < kPointCount; ++i)
-        RedrawPoint(board.PointAt(i));
+    {
+        platform::ClientDC dc(*window);
+        PaintStill(dc, kEverywhere);
+    }
     Dice& dice = board.GetDice();
     dice.SetShown(false);
     dice.Draw();
-    DrawPiece(trayPlaces[0], geometry.trayPlaces[0]);
-    DrawPiece(trayPlaces[1], geometry.trayPlaces[1]);
-    DrawPiece(strips[kTop1], geometry.topStrip[0]);
-    DrawPiece(strips[kTop2], geometry.topStrip[1]);
-    DrawPiece(strips[kBottom1], geometry.bottomStrip[0]);
-    DrawPiece(strips[kBottom2], geometry.bottomStrip[1]);
     DrawCube();
     if (board.IsDominoMode())
         board.DrawDominoes();
@@ -646,8 +643,7 @@ void BoardDrawer::Paint(platform::DC& dc, const Rect* windowArea)
     if (!picturesMade || board.GetMode() == BoardLogical)
         return;
     const bool ontoWindow = windowArea != nullptr && OnWindow();
-    PaintStill(dc,
-               ontoWindow ? *windowArea : Rect(INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2));
+    PaintStill(dc, ontoWindow ? *windowArea : kEverywhere);
     // On the window the dice show as their own drawing shows them, with the frame.
     Dice& dice = board.GetDice();
     RenderDie(dice.GetDie1(), dc, ontoWindow);

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/boardview.h"
-#include "app/shell_support.h"
+#include "app/boardview_support.h"
 #include "bg/board/rules.h"
 #include "common/staticgraph.h"
 #include "platform/bitmap.h"
@@ -20,24 +20,9 @@
 // inside its frame.
 namespace {
 
-class BoardDialogsTest : public ShellTest
+class BoardDialogsTest : public BoardViewTest
 {
 protected:
-    void StartMatch()
-    {
-        BackgammonRules rules;
-        rules.soundEffects = false;
-        rules.animation = false;
-        rules.SetPlayer1Name("Bashful");
-        rules.SetPlayer2Name("Automaton");
-        rules.manualSeed = true;
-        rules.seed = 11;
-        Start();
-        game()->NewMatch(rules.GetRulesString());
-        Pump();
-        ASSERT_NE(game()->GetBoardView()->GetCurrentGame(), nullptr);
-    }
-
     // Runs the command of the board's menu and looks at the dialog it opens.
     void WithDialogOf(int command, const dialogtest::Step& look)
     {

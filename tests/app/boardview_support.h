@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "bg/board/rules.h"
 #include "bg/play/backgammongame.h"
 #include "bg/play/character.h"
+#include "bg/records/bggame.h"
 #include "platform/clock.h"
 #include "platform/frame.h"
 
@@ -78,13 +80,31 @@ protected:
         Click(die.X() + die.Width() / 2, die.Y() + die.Height() / 2);
     }
 
-    // The newest checker of the stack with that absolute index.
+    // The middle of the newest checker of the stack with that absolute index (of its
+    // first place when it is empty).
+    platform::Point TopChecker(int index) const
+    {
+        const Point& point = GameBoard()->PointAt(index);
+        const int slot = std::max(0, point.GetCount() - 1);
+        return platform::Point(point.CheckerX(slot) + point.CheckerWidth() / 2,
+                               point.CheckerY(slot) + point.CheckerHeight() / 2);
+    }
     void ClickTopChecker(int index)
     {
-        Point& point = GameBoard()->PointAt(index);
-        const int slot = point.GetCount() - 1;
-        Click(point.CheckerX(slot) + point.CheckerWidth() / 2,
-              point.CheckerY(slot) + point.CheckerHeight() / 2);
+        const platform::Point at = TopChecker(index);
+        Click(at.x, at.y);
+    }
+
+    // A position to play on from here, as a board file of it loads: the points text and
+    // the dice text; the human to move unless the computer is, who then plays at once.
+    void LoadPosition(const char* points, const char* dice, bool computerToMove = false)
+    {
+        Board position;
+        ASSERT_TRUE(position.SetFromStrings(points, dice, "0?", nullptr));
+        const std::string path = (folder / "position.brd").string();
+        ASSERT_TRUE(SaveBoardFile(path.c_str(), position, computerToMove));
+        ASSERT_TRUE(view->LoadBoard(path.c_str()));
+        Pump();
     }
 
     // A step of the human as the records name it: the board's own point numbers.

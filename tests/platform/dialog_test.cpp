@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -18,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/controls.h"
+#include "platform/paint_support.h"
 #include "platform/qt/controls_qt.h"
 #include "platform/qt/dialog_qt.h"
 #include "platform/qt/window_qt.h"
@@ -253,16 +253,7 @@ TEST(DialogTest, TheWindowUnderAClosedDialogShowsAgainBeforeExecuteReturns)
     ASSERT_TRUE(owner.Create());
     owner.Show();
     QApplication::processEvents();
-    struct PaintCounter : QObject
-    {
-        QRegion painted;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                painted += static_cast<QPaintEvent*>(event)->region();
-            return false;
-        }
-    } counter;
+    PaintedRegion counter;
     qt::WidgetOf(owner)->installEventFilter(&counter);
     TestDialog dialog(kTemplateId, &owner);
     QRect covered;

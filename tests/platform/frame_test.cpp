@@ -13,7 +13,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPaintEvent>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTest>
@@ -22,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/application.h"
+#include "platform/paint_support.h"
 #include "platform/qt/window_qt.h"
 #include "platform/resourceerror.h"
 
@@ -402,16 +402,7 @@ TEST_F(FrameTest, AFrameTakenDownByTheClickThatChoseItGoesOnceTheToolkitIsBack)
 TEST_F(FrameTest, AChosenItemsMenuIsGoneFromTheScreenBeforeItsCommandRuns)
 {
     // The command may keep the program busy (the computer's turn after a double).
-    struct PaintCounter : QObject
-    {
-        QRegion painted;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                painted += static_cast<QPaintEvent*>(event)->region();
-            return false;
-        }
-    } counter;
+    PaintedRegion counter;
     QWidget* client = qt::WidgetOf(*view);
     client->installEventFilter(&counter);
     QMenuBar* bar = Shell()->menuBar();
