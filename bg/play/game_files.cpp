@@ -237,13 +237,7 @@ bool BackgammonGame::LoadGame(const char* path)
             rulesText = rulesChunk->GetString();
     }
     // The position must also be one that the board can take.
-    if (ok) {
-        Board trial(BoardLogical);
-        ok = false;
-        for (int i = loaded->RecordCount() - 1; i >= 0 && !ok; --i)
-            if (!loaded->GetRecord(i)->IsEvent())
-                ok = loaded->GetRecord(i)->ApplyTo(trial);
-    }
+    ok = ok && loaded->LastPositionCanBeSetUp();
     if (!ok) {
         host.ShowMessageBox("Error!", ("Couldn't load \"" + name + "\"!").c_str(), "Exclaim", 0);
         return false;
@@ -359,16 +353,8 @@ bool BackgammonGame::LoadMatch(const char* path)
     }
     if (!ok)
         return fail(fresh->LastError());
+    // Nothing below refuses the file: the match and its players change from here on.
     std::unique_ptr<BgGame> inProgress = fresh->TakeGameInProgress();
-    if (inProgress) {
-        Board trial(BoardLogical);
-        bool settable = false;
-        for (int i = inProgress->RecordCount() - 1; i >= 0 && !settable; --i)
-            if (!inProgress->GetRecord(i)->IsEvent())
-                settable = inProgress->GetRecord(i)->ApplyTo(trial);
-        if (!settable)
-            return fail("The game in progress holds a position that cannot be set up.");
-    }
     if (!EnsureBoardForLoad())
         return false;
     TakeOffHint();

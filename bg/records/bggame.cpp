@@ -492,6 +492,16 @@ bool BgGame::ShowRecord(Board& board, int n)
     return true;
 }
 
+bool BgGame::LastPositionCanBeSetUp() const
+{
+    for (auto record = records.rbegin(); record != records.rend(); ++record)
+        if (!(*record)->IsEvent()) {
+            Board trial(BoardLogical);
+            return (*record)->ApplyTo(trial);
+        }
+    return false;
+}
+
 std::string BgGame::EventTextAt(int n) const
 {
     const BgBoard* const record = GetRecord(n == -1 ? RecordCount() - 1 : n);

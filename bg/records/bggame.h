@@ -143,6 +143,8 @@ public:
     void Append(std::unique_ptr<BgBoard> record);
     int EventCount(int n) const;
     bool ShowRecord(Board& board, int n);
+    // The last position record holds a position that a board can take.
+    bool LastPositionCanBeSetUp() const;
     std::string EventTextAt(int n) const;
     int32_t EventTypeAt(int n) const;
 

@@ -397,6 +397,11 @@ bool BgMatch::LoadInto(const IDF& document)
         auto game = std::make_unique<BgGame>(repository, i + 1);
         if (!game->Load(chunk))
             return damaged(" in the current game: " + game->LastError());
+        // The game goes on from its last position, so a board must be able to take it.
+        if (!game->LastPositionCanBeSetUp()) {
+            lastError = "The game in progress holds a position that cannot be set up.";
+            return false;
+        }
         TakeNamesAndRulesFrom(*game);
         if (records::ReadText(chunk, "CurrentPlayer", text) == Read::Ok)
             currentPlayer = text;

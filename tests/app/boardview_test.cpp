@@ -541,4 +541,36 @@ TEST_F(BoardViewShowsTest, OptionsMatchShowsTheMatchTypeReadOnly)
     EXPECT_EQ(Match()->GetRules().GetRulesString(), before);
 }
 
+// What a player carries from one match file to the next.
+std::string PlayerText(const Character& player)
+{
+    return std::string(player.GetName()) + (player.IsHuman() ? " human " : " computer ") +
+           player.EngineName() + (player.IsLocal() ? " local " : " remote ") +
+           std::to_string(player.GetPoints());
+}
+
+// A match file whose game in progress holds a position no board can take is refused
+// before anything of it reaches the running match: its players keep their names,
+// kinds, engines and points.
+TEST_F(TextMatchLoadTest, ARefusedMatchFileLeavesThePlayersOfTheRunningMatchAlone)
+{
+    StartMatch();
+    BackgammonGame* running = view->GetCurrentGame();
+    running->Player1()->SetPoints(1);
+    const std::string before1 = PlayerText(*running->Player1());
+    const std::string before2 = PlayerText(*running->Player2());
+    const BgMatch* match = running->GetMatch();
+    const std::string path = Offer("unsettable.bgm");
+    ASSERT_TRUE(frame()->ChooseMenuItem(201));
+    Pump();
+    EXPECT_TRUE(SawBox("Warning|Error loading " + path +
+                       "\nThe game in progress holds a position that cannot be set up."))
+        << (boxes.empty() ? std::string("no box") : boxes.front());
+    ASSERT_EQ(view->GetCurrentGame(), running);
+    EXPECT_EQ(running->GetMatch(), match);
+    EXPECT_EQ(PlayerText(*running->Player1()), before1);
+    EXPECT_EQ(PlayerText(*running->Player2()), before2);
+    EXPECT_NE(frame()->GetStatusBar().GetText(), "Match loaded.");
+}
+
 } // namespace
