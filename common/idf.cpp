@@ -528,7 +528,9 @@ void IDF::Chunk::WriteValueText(std::string& out, int indent) const
             AppendHex4(out, uint16_t(v >> 16));
             AppendHex4(out, uint16_t(v & 0xFFFF));
         } else {
-            out += std::to_string(int(static_cast<signed char>(data[i])));
+            // As 0-255: the reader takes no sign, so a negative byte would come back
+            // as its magnitude.
+            out += std::to_string(unsigned(data[i]));
         }
         // A break after the (period + 1)-th value, then after every further period.
         const int written = i + 1;

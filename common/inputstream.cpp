@@ -1,8 +1,5 @@
 #include "common/inputstream.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "common/helpers.h"
 #include "platform/files.h"
 
@@ -87,40 +84,37 @@ const char* InputStream::GetToken()
 {
     if (hasPutBack) {
         hasPutBack = false;
-        return token;
+        return token.c_str();
     }
     skipped = 0;
     bool quoted = false;
-    int stored = 0;
-    while (stored < tokenSize) {
+    token.clear();
+    // No length limit: a long name must read back whole, or the rest of the file is
+    // read out of step. The file's own size bounds it.
+    for (;;) {
         const int c = GetChar();
         if (c < 0)
             break;
-        if (c == '"' && stored == 0 && !quoted) {
+        if (c == '"' && token.empty() && !quoted) {
             quoted = true;
             continue;
         }
         if (IsSeparator(c, quoted)) {
-            if (stored == 0) {
+            if (token.empty()) {
                 ++skipped;
                 continue;
             }
             break;
         }
-        token[stored++] = char(c);
+        token += char(c);
     }
-    token[stored] = '\0';
-    return token;
+    return token.c_str();
 }
 
 void InputStream::PutBack(const char* text)
 {
-    if (text != token) {
-        const char* source = text ? text : "";
-        const size_t n = std::min(std::strlen(source), size_t(tokenSize));
-        std::memmove(token, source, n);
-        token[n] = '\0';
-    }
+    if (text != token.c_str())
+        token = text ? text : "";
     hasPutBack = true;
 }
 

@@ -11,8 +11,6 @@
 class InputStream
 {
 public:
-    static constexpr int tokenSize = 128;
-
     explicit InputStream(const char* fileName);
     ~InputStream();
     InputStream(const InputStream&) = delete;
@@ -29,8 +27,8 @@ public:
     // input: byte 0xFF is an ordinary character.
     int GetChar();
 
-    // The next token (see the .cpp); an empty text at the end of the input. The text
-    // stays valid until the next call.
+    // The next token (see the .cpp), of any length; an empty text at the end of the
+    // input. The text stays valid until the next call.
     const char* GetToken();
 
     // The next GetToken returns this token again (one slot).
@@ -57,7 +55,7 @@ public:
 private:
     int ReadByte();
 
-    char token[tokenSize + 1] = {};
+    std::string token;
     bool hasPutBack = false;
     bool moreInput = false;
     int32_t skipped = 0;

@@ -183,7 +183,7 @@ TEST_F(IdfTest, ValueFormsAndLineBreaks)
         {"negative short", IDF::Shorts, {-32768}, "\"V\" 2 3 0x8000, \n"},
         {"nine longs break after the ninth", IDF::Longs, longs(9), "\"V\" 36 4 " + nine + "\n\n"},
         {"ten longs", IDF::Longs, longs(10), "\"V\" 40 4 " + nine + "\n0x0000000a, \n"},
-        {"bytes", IDF::Bytes, {-5, 0, 127}, "\"V\" 3 2 -5, 0, 127, \n"},
+        {"bytes", IDF::Bytes, {-5, 0, 127, 128}, "\"V\" 4 2 251, 0, 127, 128, \n"},
         {"bools", IDF::Bools, {1, 0, 2}, "\"V\" 3 6 tft\n"},
     };
     for (const Case& c : cases) {
@@ -219,14 +219,41 @@ TEST_F(IdfTest, ByteArraysLongerThanFortyAreWrittenWhole)
     EXPECT_EQ(back.GetInt("After"), 99);
 }
 
-TEST_F(IdfTest, SignedBytesLoseTheirSignOnReading)
+// What the writer writes reads back identically: every byte value, and names of every
+// length around the tokenizer's old 128-character limit, each followed by a chunk that
+// must still be found.
+TEST_F(IdfTest, EveryByteAndEveryNameLengthRoundTrips)
 {
     IDF doc;
-    const signed char bytes[2] = {-5, 5};
-    doc.Root()->Set("B", IDF::Bytes, bytes, 2);
-    IDF back(WriteFile(doc.TextForm()).c_str());
+    std::vector<unsigned char> bytes(256);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(i);
+    doc.Root()->Set("Bytes", IDF::Bytes, bytes.data(), uint32_t(bytes.size()));
+    const size_t lengths[] = {1, 127, 128, 129, 256, 1000};
+    for (const size_t length : lengths) {
+        const std::string name = "N" + std::string(length - 1, char('a' + length % 26));
+        doc.Root()->SetInt(name.c_str(), int32_t(length));
+        doc.Root()->SetString(("After" + std::to_string(length)).c_str(), "x");
+    }
+    const std::string text = doc.TextForm();
+    IDF back(WriteFile(text).c_str());
+    ASSERT_FALSE(back.IsBad());
+    ExpectSameTree(*doc.Root(), *back.Root());
+    EXPECT_EQ(back.TextForm(), text);
+    for (const size_t length : lengths) {
+        SCOPED_TRACE(length);
+        const std::string name = "N" + std::string(length - 1, char('a' + length % 26));
+        EXPECT_EQ(back.GetInt(name.c_str()), int32_t(length));
+    }
+}
+
+// A file written elsewhere with signed bytes reads their magnitude, as it always did.
+TEST_F(IdfTest, SignedBytesInAFileLoseTheirSignOnReading)
+{
+    IDF back(WriteFile("IDF {\r\n   \"Header\" 10 0  {\r\n      \"B\" 2 2 -5, 5, \r\n   }\r\n}\r\n").c_str());
     ASSERT_FALSE(back.IsBad());
     const auto* read = static_cast<const signed char*>(back.GetData("B"));
+    ASSERT_NE(read, nullptr);
     EXPECT_EQ(read[0], 5);
     EXPECT_EQ(read[1], 5);
 }

@@ -91,12 +91,15 @@ TEST_F(InputStreamTest, CountsSkippedSeparatorsAndPutsBack)
     EXPECT_TRUE(stream.AtEnd());
 }
 
-TEST_F(InputStreamTest, LongTokenContinuesAsTheNextToken)
+TEST_F(InputStreamTest, LongTokensAreReadWhole)
 {
     const std::string longWord(200, 'x');
-    InputStream stream(Write(longWord + " y").c_str());
-    EXPECT_EQ(std::string(stream.GetToken()), std::string(128, 'x'));
-    EXPECT_EQ(std::string(stream.GetToken()), std::string(72, 'x'));
+    const std::string longQuoted(300, 'q');
+    InputStream stream(Write(longWord + " \"" + longQuoted + "\" y").c_str());
+    EXPECT_EQ(std::string(stream.GetToken()), longWord);
+    EXPECT_EQ(std::string(stream.GetToken()), longQuoted);
+    stream.PutBack(longWord.c_str());
+    EXPECT_EQ(std::string(stream.GetToken()), longWord);
     EXPECT_STREQ(stream.GetToken(), "y");
 }
 
