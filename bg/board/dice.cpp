@@ -1,5 +1,6 @@
 #include "bg/board/dice.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "common/random.h"
@@ -439,10 +440,21 @@ void Dice::SetAltGeometry(int32_t px, int32_t py, int32_t pwidth, int32_t pheigh
 
 const char* Dice::ToString()
 {
-    const auto digit = [](int32_t v) { return v == -1 ? '/' : static_cast<char>('0' + v); };
-    text[0] = digit(die1.Value());
-    text[1] = digit(die2.Value());
-    text[2] = static_cast<char>('0' + (movesLeft >= 0 && movesLeft <= 4 ? movesLeft : 0));
+    // Written so that the reader takes it back: a die without a face (hidden, or logical
+    // dice never rolled, whose value is 0) is '/', and no more moves are written than
+    // the dice that show can give.
+    const int32_t a = die1.Value();
+    const int32_t b = die2.Value();
+    const bool blank = a == 7 && b == 7;
+    const auto digit = [blank](int32_t v) { return blank ? '7' : IsFaceValue(v) ? char('0' + v) : '/'; };
+    text[0] = digit(a);
+    text[1] = digit(b);
+    int32_t moves = movesLeft >= 0 && movesLeft <= 4 ? movesLeft : 0;
+    if (!blank) {
+        const int32_t shown = (IsFaceValue(a) ? 1 : 0) + (IsFaceValue(b) ? 1 : 0);
+        moves = std::min(moves, shown == 2 && a == b ? 4 : shown);
+    }
+    text[2] = static_cast<char>('0' + moves);
     text[3] = static_cast<char>('0' + (place >= 0 && place <= 2 ? place : 0));
     if (place == 0)
         text[4] = flipped ? 'R' : 'L';

@@ -157,6 +157,53 @@ TEST(Dice, TextForms)
     EXPECT_FALSE(none.FromString(nullptr));
 }
 
+// Whatever state the dice are in, their text is one the reader takes back unchanged:
+// logical dice that were never rolled too, whose dice have no face value yet.
+TEST(Dice, EveryTextTheDiceWriteReadsBack)
+{
+    const struct
+    {
+        const char* what;
+        void (*prepare)(Dice&);
+    } cases[] = {
+        {"never rolled", [](Dice&) {}},
+        {"cleared", [](Dice& d) { d.SetDice(-1, -1); }},
+        {"rolled", [](Dice& d) { d.SetDice(6, 3); }},
+        {"one die played",
+         [](Dice& d) {
+             d.SetDice(6, 3);
+             d.UseDie(6);
+         }},
+        {"three of a double played",
+         [](Dice& d) {
+             d.SetDice(4, 4);
+             for (int i = 0; i < 3; ++i)
+                 d.UseDie(4);
+         }},
+        {"one die set", [](Dice& d) { d.SetDice(3, -1); }},
+        {"blank", [](Dice& d) { d.Blank(false); }},
+        {"hidden",
+         [](Dice& d) {
+             d.SetDice(2, 5);
+             d.HideBoth();
+         }},
+        {"centred",
+         [](Dice& d) {
+             d.SetDice(2, 5);
+             d.Place(2);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dice dice;
+        c.prepare(dice);
+        const std::string text = dice.ToString();
+        Dice read;
+        ASSERT_TRUE(read.FromString(text.c_str())) << text;
+        EXPECT_EQ(read.ToString(), text);
+    }
+}
+
 TEST(Dice, RollsStayOnTheFaces)
 {
     std::set<int> seen;

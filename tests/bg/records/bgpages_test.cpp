@@ -12,6 +12,7 @@
 using pages_test::Count;
 using pages_test::Fixture;
 using pages_test::ScratchFolder;
+using pages_test::WriteAll;
 
 namespace {
 
@@ -222,6 +223,29 @@ TEST(MatchPageTest, FileNamesInLinks)
         EXPECT_EQ(page.Text().find("<a "), std::string::npos);
         EXPECT_NE(page.Text().find("</CENTER><HR>\nGame 1<BR>\n<HR>\n"), std::string::npos);
     }
+}
+
+// A text match game resigned before anyone rolled still has its position on the page:
+// the record's dice text is one the dice reader takes.
+TEST(GamePageTest, TextMatchGameResignedBeforeTheFirstRollShowsItsBoard)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("resigned.mat");
+    WriteAll(path, " 1 point match\n\n Game 1\n Ann : 0                          Bob : 0\n"
+                   "                                  Wins 1 point and the match\n");
+    BgMatch match;
+    ASSERT_TRUE(match.FromFile(path.c_str())) << match.LastError();
+    ASSERT_EQ(match.GameCount(), 1);
+    const BgGame& game = *match.GetGame(0);
+    ASSERT_GE(game.RecordCount(), 1);
+    const BgBoard& position = *game.GetRecord(0);
+    ASSERT_FALSE(position.IsEvent());
+    EXPECT_TRUE(IsDrawablePosition(position.GetPointsString(), position.GetDiceString(),
+                                   position.GetCubeString(), position.GetDominoesString()))
+        << (position.GetDiceString() ? position.GetDiceString() : "(none)");
+    PageText page;
+    WriteHtml(game, page, -1);
+    EXPECT_EQ(Count(page.Text(), "<board "), 1) << page.Text();
 }
 
 TEST(PageTextsTest, Escaping)
