@@ -546,7 +546,26 @@ const char* FString::NextWord(char separator)
 
 const char* FString::NextDecodedWord()
 {
-    if (!NextWord(extraSeparator))
+    // An encoded word holds no blank, so only the blank (and the separator) ends it: a
+    // double quote or a tab in it is a character of the text, never a quote or a break.
+    EnsureTokenBuffer();
+    quotedToken = false;
+    if (!text || cursor < 0 || cursor >= length || text[size_t(cursor)] == 0)
+        return nullptr;
+    const auto ends = [this](char c) {
+        return c == 0 || c == ' ' || (extraSeparator != 0 && c == extraSeparator);
+    };
+    while (cursor < length && text[size_t(cursor)] != 0 && ends(text[size_t(cursor)]))
+        ++cursor;
+    int n = 0;
+    while (cursor < length && n < tokenSize - 1) {
+        const char c = text[size_t(cursor++)];
+        if (ends(c))
+            break;
+        token[size_t(n++)] = c;
+    }
+    token[size_t(n)] = 0;
+    if (n == 0)
         return nullptr;
     for (char* p = token.get(); *p; ++p) {
         if (*p == '*')

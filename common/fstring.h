@@ -134,7 +134,8 @@ public:
     // quotes runs to the closing quote. Null at the end or for an empty token. The
     // token stays valid until the next tokenizer call.
     virtual const char* NextWord(char separator = 0);
-    // NextWord with the separator as it was, with '*' read as a blank and 0xA3 as '*'.
+    // The next word written by AppendEncodedText: '*' read as a blank and 0xA3 as '*'.
+    // Only the blank and the separator as it was end it; quotes and tabs are its own.
     const char* NextDecodedWord();
     // NUL always; inside quotes only the double quote; else blank, tab, extraSeparator.
     virtual bool IsSeparator(char c) const;

@@ -15,6 +15,11 @@ std::string TextOf(const FString& s)
     return s.GetText() ? std::string(s.GetText()) : std::string("(null)");
 }
 
+std::string Str(const char* text)
+{
+    return text ? std::string(text) : std::string("(null)");
+}
+
 // Every token NextWord gives with the separator, until the null.
 std::vector<std::string> Words(FString& s, char separator = 0)
 {
@@ -179,6 +184,44 @@ TEST(FStringEncoding, EncodedTextRoundTrip)
     EXPECT_STREQ(s.NextDecodedWord(), "<null>");
     EXPECT_STREQ(s.NextDecodedWord(), "x");
     EXPECT_EQ(s.NextDecodedWord(), nullptr);
+}
+
+// Every text the encoder writes reads back as itself, among other words: quotes at
+// the start or anywhere, tabs, stars and blanks. The one exception kept is the byte
+// 0xA3, which stands for '*' in the encoded form.
+TEST(FStringEncoding, EveryEncodedTextDecodesToItself)
+{
+    const std::string texts[] = {
+        "\"quoted\" name",
+        "\"",
+        "\"\"",
+        "a\"b",
+        "ends with\"",
+        "tab\there",
+        "\t",
+        "*star* and  blanks ",
+        " leading",
+        "caf\xe9 \xff\x80",
+        "\"unclosed quote",
+    };
+    std::string all;
+    for (int c = 1; c < 256; ++c)
+        if (c != 0xA3)
+            all += char(c);
+    FString s;
+    s << "before ";
+    for (const std::string& text : texts)
+        s.AppendEncodedText(text.c_str()) << ' ';
+    s.AppendEncodedText(all.c_str()) << " after";
+    EXPECT_STREQ(s.NextWord(), "before");
+    for (const std::string& text : texts)
+        EXPECT_EQ(Str(s.NextDecodedWord()), text);
+    EXPECT_EQ(Str(s.NextDecodedWord()), all);
+    EXPECT_STREQ(s.NextWord(), "after");
+
+    FString pound;
+    pound.AppendEncodedText("\xa3 5");
+    EXPECT_STREQ(pound.NextDecodedWord(), "* 5");
 }
 
 TEST(FStringEncoding, EncodedTextGrowsWhenItDoesNotFit)
