@@ -41,11 +41,25 @@ bool SameName(std::string_view a, std::string_view b)
     return true;
 }
 
-// The lines of a settings file and the line end it uses.
+// One line of a settings file: its text and the line end it had ("" for a last line
+// without one). Lines the program does not write keep both, byte for byte.
+struct ProfileLine
+{
+    std::string text;
+    std::string end;
+};
+
+// The lines of a settings file and the line end it uses, which new lines take.
 struct ProfileText
 {
-    std::vector<std::string> lines;
+    std::vector<ProfileLine> lines;
     std::string lineEnd = "\r\n";
+
+    const std::string& Text(size_t i) const { return lines[i].text; }
+    void Insert(size_t at, std::string text)
+    {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), ProfileLine{std::move(text), lineEnd});
+    }
 };
 
 // False only when the file exists but cannot be read; a missing file is empty.
@@ -63,13 +77,20 @@ bool Load(std::string_view path, ProfileText& text)
     size_t pos = 0;
     while (pos < bytes.size()) {
         size_t end = bytes.find('\n', pos);
-        if (end == std::string::npos)
+        ProfileLine line;
+        if (end == std::string::npos) {
             end = bytes.size();
-        std::string line = bytes.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+        } else {
+            line.end = "\n";
+            // Only the CR of the line end itself: a stray one before it is the line's.
+            if (end > pos && bytes[end - 1] == '\r') {
+                line.end = "\r\n";
+                --end;
+            }
+        }
+        line.text = bytes.substr(pos, end - pos);
+        pos = end + line.end.size();
         text.lines.push_back(std::move(line));
-        pos = end + 1;
     }
     return true;
 }
@@ -77,9 +98,11 @@ bool Load(std::string_view path, ProfileText& text)
 bool Save(std::string_view path, const ProfileText& text)
 {
     std::string bytes;
-    for (const std::string& line : text.lines) {
-        bytes += line;
-        bytes += text.lineEnd;
+    for (size_t i = 0; i < text.lines.size(); ++i) {
+        const ProfileLine& line = text.lines[i];
+        bytes += line.text;
+        // A last line without an end gets one only when a line now follows it.
+        bytes += line.end.empty() && i + 1 < text.lines.size() ? text.lineEnd : line.end;
     }
     return WriteFileReplacing(path, bytes);
 }
@@ -123,7 +146,7 @@ SectionRange FindSection(const ProfileText& text, std::string_view section)
 {
     SectionRange range;
     for (size_t i = 0; i < text.lines.size(); ++i) {
-        const auto name = SectionOf(text.lines[i]);
+        const auto name = SectionOf(text.Text(i));
         if (!name)
             continue;
         if (range.header != std::string::npos) {
@@ -146,7 +169,7 @@ size_t FindKey(const ProfileText& text, const SectionRange& range, std::string_v
         return std::string::npos;
     for (size_t i = range.first; i < range.last; ++i) {
         std::string_view k, v;
-        if (KeyOf(text.lines[i], k, v) && SameName(k, key))
+        if (KeyOf(text.Text(i), k, v) && SameName(k, key))
             return i;
     }
     return std::string::npos;
@@ -161,7 +184,7 @@ std::optional<std::string> Lookup(std::string_view section, std::string_view key
     if (at == std::string::npos)
         return std::nullopt;
     std::string_view k, value;
-    KeyOf(text.lines[at], k, value);
+    KeyOf(text.Text(at), k, value);
     value = Trim(value);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
@@ -248,18 +271,19 @@ bool Apply(ProfileText& text, const char* section, const char* key, const char* 
     std::replace(line.begin(), line.end(), '\r', ' ');
     std::replace(line.begin(), line.end(), '\n', ' ');
     if (at != std::string::npos) {
-        text.lines[at] = line;
+        // The key's own line keeps its line end.
+        text.lines[at].text = line;
     } else if (range.header != std::string::npos) {
         // After the section's last non-blank line, so blank separators stay below it.
         size_t insert = range.last;
-        while (insert > range.first && Trim(text.lines[insert - 1]).empty())
+        while (insert > range.first && Trim(text.Text(insert - 1)).empty())
             --insert;
-        text.lines.insert(text.lines.begin() + static_cast<std::ptrdiff_t>(insert), line);
+        text.Insert(insert, line);
     } else {
-        if (!text.lines.empty() && !Trim(text.lines.back()).empty())
-            text.lines.emplace_back();
-        text.lines.push_back("[" + std::string(Trim(section)) + "]");
-        text.lines.push_back(line);
+        if (!text.lines.empty() && !Trim(text.lines.back().text).empty())
+            text.Insert(text.lines.size(), std::string());
+        text.Insert(text.lines.size(), "[" + std::string(Trim(section)) + "]");
+        text.Insert(text.lines.size(), line);
     }
     return true;
 }

@@ -76,6 +76,20 @@ TEST_F(AppTest, WithoutSettingsTheFrameIsCentredAndTheFileGetsAllFifteenKeys)
     EXPECT_EQ(platform::GetProfileString("Online", "BrowserHelpHomePage", "", path), "help\\index.htm");
 }
 
+// The program's own keys are written at the end of a run; every other line of the
+// file keeps its bytes, stray carriage returns and other line ends included.
+TEST_F(AppTest, SettingsTheProgramDoesNotOwnKeepTheirBytes)
+{
+    const std::string foreign = "; kept by hand\n[Mine]\r\nkeep=this\r\r\n\r\r\n";
+    WriteIni(foreign + "[General]\r\nPlayerName=Grumpy\r\n");
+    Start(false);
+    frame()->Create();
+    Stop();
+    const std::string written = ReadIni();
+    EXPECT_EQ(written.rfind(foreign, 0), 0u) << written;
+    EXPECT_NE(written.find("[General]\r\nPlayerName=Grumpy\r\n"), std::string::npos) << written;
+}
+
 TEST_F(AppTest, PlacementFromScreenAndSettings)
 {
     struct Case

@@ -121,7 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "junk line\n[A]\n;note\nk=2\n"},
         WriteCase{"OnlyFirstOccurrenceChanged", "[A]\nk=1\n[A]\nk=1\n", "A", "k", "2",
                   "[A]\nk=2\n[A]\nk=1\n"},
-        WriteCase{"LastLineGetsLineEnd", "[A]\r\nk=1", "A", "m", "2", "[A]\r\nk=1\r\nm=2\r\n"}),
+        WriteCase{"LastLineGetsLineEnd", "[A]\r\nk=1", "A", "m", "2", "[A]\r\nk=1\r\nm=2\r\n"},
+        // Lines the write does not own keep their bytes: stray CRs, other line ends, a
+        // last line without one.
+        WriteCase{"StrayCarriageReturnsKept", "; note\n[A]\r\nk=1\r\n\r\r\nx=\r\r\n", "A", "k", "2",
+                  "; note\n[A]\r\nk=2\r\n\r\r\nx=\r\r\n"},
+        WriteCase{"OtherLineEndsKept", "[A]\nk=1\r\nm=2\n;\r\r\n", "A", "k", "5", "[A]\nk=5\r\nm=2\n;\r\r\n"},
+        WriteCase{"LastLineWithoutEndStaysSo", "[A]\nk=1\n[B]\nz=1", "A", "k", "2", "[A]\nk=2\n[B]\nz=1"}),
     [](const testing::TestParamInfo<WriteCase>& info) { return info.param.name; });
 
 TEST(ProfileWrite, RoundTripsAndRefusesBadTargets)
