@@ -363,7 +363,10 @@ void DeliverDueTimers()
     for (const TimerEntry& t : s.timers)
         if (IsDue(t, now))
             due.emplace_back(t.window, t.id);
-    for (const auto& [window, id] : due) {
+    for (const auto& entry : due) {
+        // Plain names, not a structured binding: Clang 14 cannot capture those in a lambda.
+        Window* const window = entry.first;
+        const unsigned id = entry.second;
         // A handler before may have killed or re-armed this one.
         const auto it = std::find_if(s.timers.begin(), s.timers.end(),
                                      [&](const TimerEntry& t) { return t.window == window && t.id == id; });

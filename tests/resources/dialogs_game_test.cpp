@@ -96,7 +96,7 @@ TEST(DialogsGameTest, EveryPageHasTheControlsItsDialogBindsAndTheTextsItShows)
         EXPECT_EQ(page->fontPointSize, 8);
         for (const auto& [controlId, text] : controls) {
             const auto found = std::find_if(page->controls.begin(), page->controls.end(),
-                                            [&](const ControlTemplate& c) { return c.id == controlId; });
+                                            [id = controlId](const ControlTemplate& c) { return c.id == id; });
             ASSERT_NE(found, page->controls.end()) << controlId;
             if (text != nullptr) {
                 EXPECT_STREQ(found->text, text) << controlId;
