@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -107,11 +108,67 @@ Channel& OpenChannel()
     return c;
 }
 
+// Sound effects are short; a larger file is no sound effect, and converting it could
+// take hundreds of megabytes.
+constexpr int64_t kMaxWaveBytes = 8 * 1024 * 1024;
+constexpr size_t kMaxConvertedBytes = 64 * 1024 * 1024;
+
+uint32_t Read32(const std::string& bytes, size_t at)
+{
+    return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+           uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
+}
+
+uint16_t Read16(const std::string& bytes, size_t at)
+{
+    return uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8);
+}
+
+// A RIFF wave file whose every chunk lies inside the file, with a sane PCM or float
+// format before a data chunk that holds samples. The audio library takes the sizes in
+// the header as they stand: a 50-byte file that claims 4 GB of samples would have it
+// allocate 4 GB.
+bool IsSaneWave(const std::string& bytes)
+{
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+        return false;
+    bool haveFormat = false;
+    bool haveData = false;
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        const uint32_t size = Read32(bytes, at + 4);
+        const size_t body = at + 8;
+        if (size > bytes.size() - body)
+            return false;
+        if (bytes.compare(at, 4, "fmt ") == 0) {
+            if (size < 16)
+                return false;
+            const uint16_t format = Read16(bytes, body);
+            const uint16_t channels = Read16(bytes, body + 2);
+            const uint32_t rate = Read32(bytes, body + 4);
+            const uint16_t align = Read16(bytes, body + 12);
+            const uint16_t bits = Read16(bytes, body + 14);
+            const bool knownFormat = format == 1 || format == 3 || format == 0xFFFE;
+            const bool knownBits = bits == 8 || bits == 16 || bits == 24 || bits == 32;
+            if (!knownFormat || !knownBits || channels < 1 || channels > 8 || rate < 1000 || rate > 384000 ||
+                align != channels * (bits / 8))
+                return false;
+            haveFormat = true;
+        } else if (bytes.compare(at, 4, "data") == 0) {
+            if (!haveFormat || size == 0)
+                return false;
+            haveData = true;
+        }
+        // Chunks are padded to an even size; the pad of the last one may be missing.
+        at = body + size + (size & 1);
+    }
+    return haveData;
+}
+
 // Loads a wave file and converts it to the device's format; false when unplayable.
 bool LoadConverted(std::string_view path, const SDL_AudioSpec* target, std::vector<Uint8>& samples)
 {
     std::string bytes;
-    if (!ReadFile(path, bytes) || bytes.empty())
+    if (FileSize(path) > kMaxWaveBytes || !ReadFile(path, bytes) || !IsSaneWave(bytes))
         return false;
     SDL_RWops* rw = Sdl()->RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw == nullptr)
@@ -128,11 +185,11 @@ bool LoadConverted(std::string_view path, const SDL_AudioSpec* target, std::vect
         SDL_AudioCVT cvt;
         const int built = Sdl()->BuildAudioCVT(&cvt, loaded.format, loaded.channels, loaded.freq,
                                                target->format, target->channels, target->freq);
-        if (built < 0) {
+        const size_t multiple = static_cast<size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1);
+        if (built < 0 || static_cast<size_t>(length) * multiple > kMaxConvertedBytes) {
             ok = false;
         } else {
-            samples.assign(
-                static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1), 0);
+            samples.assign(static_cast<size_t>(length) * multiple, 0);
             std::memcpy(samples.data(), buffer, length);
             cvt.buf = samples.data();
             cvt.len = static_cast<int>(length);
