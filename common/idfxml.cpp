@@ -14,8 +14,10 @@ const uint16_t kHighControls[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x20
                                     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-// The declaration names ISO8859-1, whose 0x80-0x9F are control characters: the
-// Windows-1252 characters there go out as character references.
+// The declaration names ISO-8859-1, whose 0x80-0x9F are control characters: the
+// Windows-1252 characters there go out as character references. Tab, line feed and
+// carriage return go out as references too, so that a parser keeps them as they were
+// (in attributes, too); the other control characters have no place in XML 1.0 at all.
 void AppendEscaped(std::string& out, const char* text, size_t n)
 {
     for (size_t i = 0; i < n; ++i) {
@@ -35,7 +37,16 @@ void AppendEscaped(std::string& out, const char* text, size_t n)
             break;
         case 0:
             break;
+        case '\t':
+        case '\n':
+        case '\r':
+            out += "&#" + std::to_string(int(c)) + ";";
+            break;
         default:
+            if (c < 0x20) {
+                out += '?';
+                break;
+            }
             if (c >= 0x80 && c <= 0x9F) {
                 const uint16_t code = kHighControls[c - 0x80];
                 if (code)
@@ -220,7 +231,7 @@ void IDF::Chunk::WriteXml(std::string& out, int indent) const
 
 std::string IDF::XmlForm(const char* rootElement, const char* doctype) const
 {
-    std::string text = "<?xml version=\"1.0\" encoding=\"ISO8859-1\"?>\n";
+    std::string text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
     if (doctype) {
         text += "<!DOCTYPE ";
         text += rootElement ? rootElement : "";

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"ISO8859-1\"?>\r\n";
+const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n";
 
 std::string Xml(const IDF::Chunk& chunk, int indent = 3)
 {
@@ -119,8 +119,8 @@ TEST(IdfXmlTest, TextsAreEscaped)
     EXPECT_EQ(Xml(name, 0),
               "<name>Tom &amp; &quot;Jerry&quot; &lt;3&gt; &#8364;uro &#8220;quoted&#8221;</name>\n");
     IDF::Chunk parent("p", IDF::String, "...", 0);
-    parent.SetStringAttribute("who", "a\"b&c");
-    EXPECT_EQ(Xml(parent, 0), "<p who=\"a&quot;b&amp;c\" </p>\n");
+    parent.SetStringAttribute("who", "a\"b&c\tx\ny\rz\x01\x1f.");
+    EXPECT_EQ(Xml(parent, 0), "<p who=\"a&quot;b&amp;c&#9;x&#10;y&#13;z??.\" </p>\n");
 }
 
 TEST(IdfXmlTest, DocumentFrame)

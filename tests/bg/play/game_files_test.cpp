@@ -14,6 +14,7 @@
 #include "common/idf.h"
 #include "common/random.h"
 #include "platform/filedialog.h"
+#include "support/xml_check.h"
 #include "tests/bg/board_support.h"
 #include "tests/bg/testhost.h"
 
@@ -348,6 +349,8 @@ TEST_F(GameFilesTest, XmlExportWritesTheMatchAndTheGameInProgress)
     EXPECT_EQ(requests.back().filter, "XML Matches (*.XML)|*.xml|");
     EXPECT_EQ(host.LastStatus(), "Match saved.");
     const std::string xml = ReadAll(*answer);
+    const test_support::XmlReading reading = test_support::ParseXml(xml);
+    EXPECT_TRUE(reading.ok) << reading.error;
     EXPECT_NE(xml.find("<gaml"), std::string::npos);
     EXPECT_NE(xml.find("Bashful"), std::string::npos);
 }

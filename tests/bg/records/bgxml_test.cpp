@@ -9,65 +9,22 @@
 #include "bg/play/character.h"
 #include "bg/records/bgmatch.h"
 #include "common/idf.h"
+#include "platform/encoding.h"
+#include "support/xml_check.h"
 #include "tests/bg/records/records_support.h"
 
 using namespace records_test;
 
 namespace {
 
-// True when every start tag has its end tag, in order, and no text or attribute holds a
-// bare '<' or an '&' that starts no entity.
+// The strict parser's word on a document; why says what it found wrong.
 bool WellFormed(const std::string& xml, std::string& why)
 {
-    std::vector<std::string> open;
-    size_t i = xml.find("?>");
-    i = i == std::string::npos ? 0 : i + 2;
-    while (i < xml.size()) {
-        if (xml[i] == '&') {
-            const size_t semi = xml.find(';', i);
-            if (semi == std::string::npos || semi - i > 8) {
-                why = "bare & at " + std::to_string(i);
-                return false;
-            }
-            i = semi + 1;
-            continue;
-        }
-        if (xml[i] != '<') {
-            ++i;
-            continue;
-        }
-        size_t end = i + 1;
-        bool quoted = false;
-        for (; end < xml.size(); ++end) {
-            if (xml[end] == '"')
-                quoted = !quoted;
-            else if (!quoted && xml[end] == '<') {
-                why = "'<' inside a tag at " + std::to_string(end);
-                return false;
-            } else if (!quoted && xml[end] == '>')
-                break;
-        }
-        if (end >= xml.size()) {
-            why = "unclosed tag at " + std::to_string(i);
-            return false;
-        }
-        const std::string tag = xml.substr(i + 1, end - i - 1);
-        const std::string name =
-            tag.substr(tag[0] == '/' ? 1 : 0, tag.find_first_of(" />", 1) - (tag[0] == '/' ? 1 : 0));
-        if (tag[0] == '/') {
-            if (open.empty() || open.back() != name) {
-                why = "</" + name + "> closes " + (open.empty() ? "nothing" : open.back());
-                return false;
-            }
-            open.pop_back();
-        } else if (tag.back() != '/') {
-            open.push_back(name);
-        }
-        i = end + 1;
-    }
-    if (!open.empty())
-        why = "<" + open.back() + "> is never closed";
-    return open.empty();
+    const test_support::XmlReading reading = test_support::ParseXml(xml);
+    why = reading.error;
+    if (reading.ok && reading.encoding != "ISO-8859-1")
+        why = "declared encoding " + reading.encoding;
+    return reading.ok && why.empty();
 }
 
 class ExportedMatch : public testing::Test
@@ -179,6 +136,42 @@ TEST_F(ExportedMatch, WithoutAGameInProgressOnlyTheMatchIsWritten)
     std::string why;
     EXPECT_TRUE(WellFormed(xml, why)) << why;
     EXPECT_FALSE(ExportMatchXml((testing::TempDir() + "no/such/folder/m.xml").c_str(), *match, nullptr));
+}
+
+// A name may hold any byte: the export stays well-formed, and the parser reads the
+// name back as its Windows-1252 characters (control characters, which XML cannot
+// hold, as '?'; tab, line feed and carriage return as they are).
+TEST_F(ExportedMatch, NamesWithEveryByteParseBackAsTheirCharacters)
+{
+    std::string name;
+    for (int c = 1; c < 256; ++c)
+        name += char(c);
+    std::string shown;
+    for (const char c : name) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        const bool undefined = u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 || u == 0x9D;
+        shown += (u < 0x20 && c != '\t' && c != '\n' && c != '\r') || undefined ? '?' : c;
+    }
+    const std::string expected = platform::Cp1252ToUtf8(shown);
+    ann.SetName(name.c_str());
+    match->SetIdentifier(name.c_str());
+    game.Append(BgBoard::ForEventByName(CubeDoubled, name.c_str(), 1));
+    const std::string xml = MatchXmlText(*match, &game);
+    const test_support::XmlReading reading = test_support::ParseXml(xml);
+    ASSERT_TRUE(reading.ok) << reading.error;
+    EXPECT_EQ(reading.encoding, "ISO-8859-1");
+    int players = 0;
+    bool sawDouble = false;
+    for (const test_support::XmlElement& element : reading.elements) {
+        if (element.name == "match")
+            EXPECT_EQ(element.attributes.at("id"), expected);
+        if (element.name == "player" && element.attributes.count("name") && players++ == 0)
+            EXPECT_EQ(element.attributes.at("name"), expected);
+        if (element.name == "data" && element.text == expected + " doubles to 2")
+            sawDouble = true;
+    }
+    EXPECT_EQ(players, 2);
+    EXPECT_TRUE(sawDouble) << xml;
 }
 
 } // namespace
