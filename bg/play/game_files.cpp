@@ -179,8 +179,12 @@ bool BackgammonGame::LoadBoard(const char* path)
     player1->SetGameRecord(gameRecord);
     player2->SetGameRecord(gameRecord);
     turnCount = 0;
-    if (board->GetDice().MovesLeft() > 0) {
-        gameRecord->AddPosition(*board, nullptr, false);
+    // The record starts with the loaded position, also before its roll (kept then, so
+    // that the roll does not replace it): a match saved from here goes on from it.
+    const bool rolled = board->GetDice().MovesLeft() > 0;
+    gameRecord->AddPosition(*board, nullptr, !rolled);
+    gameRecord->SetStartingPlayer(player2ToMove ? 1 : 0);
+    if (rolled) {
         player1->MarkTurnStart();
         player2->MarkTurnStart();
     }
@@ -295,7 +299,8 @@ bool BackgammonGame::LoadGame(const char* path)
 
 bool BackgammonGame::SaveGame()
 {
-    if (!gameRecord) {
+    // A game without a position has not begun; its file would not load.
+    if (!gameRecord || !gameRecord->LastPositionCanBeSetUp()) {
         host.SetStatusText(host.MessageText(1014).c_str());
         return false;
     }
@@ -362,6 +367,12 @@ bool BackgammonGame::LoadMatch(const char* path)
         player->CancelLift();
     match = std::move(fresh);
     matchId = match->Identifier();
+    if (!ownedRecord) {
+        // The record was a game of the match just replaced, and went with it.
+        gameRecord = nullptr;
+        player1->SetGameRecord(nullptr);
+        player2->SetGameRecord(nullptr);
+    }
     host.SetStatusText(host.MessageText(1034).c_str());
     // The file's rules are put in force whatever the match holds.
     if (const char* text = match->GetRules()) {
@@ -389,8 +400,14 @@ bool BackgammonGame::LoadMatch(const char* path)
             matchEnded = true;
             gameOver = true;
             humanMustAct = false;
-            if (BgGame* last = match->CurrentGame())
-                ShowLastPosition(*last);
+            // The record shown is the match's last game: no game of the match before
+            // stays in progress to be saved with this one.
+            ownedRecord.reset();
+            gameRecord = match->CurrentGame();
+            player1->SetGameRecord(gameRecord);
+            player2->SetGameRecord(gameRecord);
+            if (gameRecord)
+                ShowLastPosition(*gameRecord);
             host.Repaint();
             return true;
         }

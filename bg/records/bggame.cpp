@@ -494,6 +494,11 @@ bool BgGame::ShowRecord(Board& board, int n)
 
 bool BgGame::LastPositionCanBeSetUp() const
 {
+    // The position waiting for a roll is the latest one, and it is saved as a record.
+    if (pending) {
+        Board trial(BoardLogical);
+        return pending->ApplyTo(trial);
+    }
     for (auto record = records.rbegin(); record != records.rend(); ++record)
         if (!(*record)->IsEvent()) {
             Board trial(BoardLogical);

@@ -143,7 +143,8 @@ public:
     void Append(std::unique_ptr<BgBoard> record);
     int EventCount(int n) const;
     bool ShowRecord(Board& board, int n);
-    // The last position record holds a position that a board can take.
+    // The last position (the one waiting for a roll, else the last position record)
+    // is one that a board can take; false for a game without a position.
     bool LastPositionCanBeSetUp() const;
     std::string EventTextAt(int n) const;
     int32_t EventTypeAt(int n) const;

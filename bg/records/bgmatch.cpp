@@ -1,5 +1,6 @@
 #include "bg/records/bgmatch.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -235,7 +236,13 @@ bool BgMatch::Save(IDF& document, const BgGame* gameInProgress, const char* play
     IDF::Chunk* const root = document.IsBad() ? nullptr : document.Root();
     if (!root)
         return false;
-    root->SetLong("NumberOfGamesPlayed", GameCount());
+    // A game without a record has not begun, and one in progress without a position
+    // cannot be resumed: neither is written, since the loader would refuse the file.
+    const int written = int(
+        std::count_if(games.begin(), games.end(), [](const auto& game) { return game->RecordCount() > 0; }));
+    if (gameInProgress && !gameInProgress->LastPositionCanBeSetUp())
+        gameInProgress = nullptr;
+    root->SetLong("NumberOfGamesPlayed", written);
 
     bool playerChunkWritten = false;
     const auto savePlayer = [&](const char* key, const PlayerRecord* character, const char* pointsKey,
@@ -260,11 +267,14 @@ bool BgMatch::Save(IDF& document, const BgGame* gameInProgress, const char* play
             root->SetString("Player1Cheated", "Y");
     }
 
+    int number = 0;
     for (int i = 0; i < GameCount(); ++i) {
-        const std::string name = GameChunkName(i);
+        BgGame& game = *games[size_t(i)];
+        if (game.RecordCount() == 0)
+            continue;
+        const std::string name = GameChunkName(number++);
         root->SetPlaceholder(name.c_str());
         IDF::Chunk* const chunk = root->Find(name.c_str());
-        BgGame& game = *games[size_t(i)];
         if (rulesString)
             game.SetRulesString(rulesString->c_str());
         if (!chunk || !game.Save(chunk, !playerChunkWritten))

@@ -219,6 +219,33 @@ TEST_F(SavedMatch, DamagedFilesAreRefusedAndTheMatchInMemoryStays)
 
 // Long names, quotes and blanks in names survive every save and load unchanged but
 // for the quote, which a file text cannot hold.
+// A game that has not begun is left out of the file, which then loads: a finished
+// game without a record, and a game in progress that holds no position yet (one waiting
+// for a player elsewhere, or for its first roll).
+TEST_F(SavedMatch, GamesThatHaveNotBegunAreLeftOut)
+{
+    match->AddGame(std::make_unique<BgGame>(nullptr, 3));
+    match->AddGame(PlayedGame(4, 6, 1, GameWonSingle, &ann));
+    const struct
+    {
+        const char* what;
+        bool withEvent;
+    } cases[] = {{"no record", false}, {"an event but no position", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BgGame waiting(nullptr, 5);
+        waiting.SetPlayers(1, &ann, &bob, true);
+        if (c.withEvent)
+            waiting.AddEvent(CubeDoubled, &ann, 1);
+        ASSERT_TRUE(match->SaveFile(path.c_str(), &waiting, "Ann"));
+        BgMatch back;
+        ASSERT_TRUE(back.FromFile(path.c_str())) << back.LastError();
+        EXPECT_EQ(back.GameCount(), 3);
+        EXPECT_FALSE(back.HasGameInProgress());
+        EXPECT_EQ(back.GetGame(2)->GetSeed(), 104);
+    }
+}
+
 TEST(BgMatch, LongAndAwkwardNamesReadBackWhole)
 {
     const std::string longName = std::string(300, 'x') + " \"the\" " + std::string(100, 'y');

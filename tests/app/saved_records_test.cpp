@@ -1,0 +1,229 @@
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/boardview.h"
+#include "bg/board/board.h"
+#include "bg/play/backgammongame.h"
+#include "bg/play/character.h"
+#include "bg/records/bgmatch.h"
+#include "common/idf.h"
+#include "platform/filedialog.h"
+#include "platform/frame.h"
+#include "support/xml_check.h"
+#include "tests/app/shell_support.h"
+#include "tests/bg/records/records_support.h"
+
+namespace {
+
+// Every kind of record the program makes is one that it loads again: whatever state a
+// match, a game or a board was brought into, its saved match, game, board and XML
+// files read back through the program's own commands, holding what was saved.
+class SavedRecordsTest : public ShellTest
+{
+protected:
+    void TearDown() override
+    {
+        platform::SetFileDialogHook(nullptr);
+        ShellTest::TearDown();
+    }
+
+    // Runs a menu command whose file dialog answers with the path.
+    void Command(int id, const std::filesystem::path& path)
+    {
+        platform::SetFileDialogHook(
+            [path](const platform::FileDialogRequest&) { return std::optional<std::string>(path.string()); });
+        EXPECT_TRUE(frame()->ChooseMenuItem(id)) << id;
+        Pump();
+        platform::SetFileDialogHook(nullptr);
+    }
+
+    std::string Status() const { return frame()->GetStatusBar().GetText(); }
+    BackgammonGame* Current() const { return game()->GetCurrentGame(); }
+
+    std::filesystem::path Fixture(const char* name) const
+    {
+        const std::filesystem::path path = folder / name;
+        std::filesystem::copy_file(std::filesystem::path(VARNLEY_TEST_DATA) / "records" / name, path);
+        return path;
+    }
+
+    std::filesystem::path Written(const char* name, const std::string& text) const
+    {
+        const std::filesystem::path path = folder / name;
+        test_support::WriteAll(path.string(), text);
+        return path;
+    }
+
+    // Saves the controller's state in every form and loads each file back.
+    void SaveAndLoadEveryForm();
+};
+
+void SavedRecordsTest::SaveAndLoadEveryForm()
+{
+    BackgammonGame* saved = Current();
+    ASSERT_NE(saved, nullptr);
+    ASSERT_NE(saved->GetMatch(), nullptr);
+    const std::string name1 = saved->Player1()->GetName();
+    const std::string name2 = saved->Player2()->GetName();
+
+    // The match file holds the match as it is in memory.
+    const std::filesystem::path matchFile = folder / "saved.bgm";
+    Command(202, matchFile);
+    ASSERT_EQ(Status(), "Match saved.");
+    BgMatch read;
+    ASSERT_TRUE(read.FromFile(matchFile.string().c_str())) << read.LastError();
+    const BgMatch& match = *saved->GetMatch();
+    int kept = 0;
+    for (int i = 0; i < match.GameCount(); ++i) {
+        if (match.GetGame(i)->RecordCount() == 0)
+            continue;
+        ASSERT_LT(kept, read.GameCount());
+        SCOPED_TRACE("game " + std::to_string(i));
+        records_test::ExpectSameRecords(*match.GetGame(i), *read.GetGame(kept++));
+    }
+    EXPECT_EQ(read.GameCount(), kept);
+    // The game in progress, with the position that waits for a roll, when it has begun;
+    // a decided match has none.
+    const BgGame* inProgress = saved->OwnsGameRecord() ? saved->GetGameRecord() : nullptr;
+    const bool playing = inProgress && inProgress->LastPositionCanBeSetUp();
+    EXPECT_FALSE(saved->IsMatchEnded() && playing);
+    EXPECT_EQ(read.HasGameInProgress(), playing);
+    if (playing && read.HasGameInProgress()) {
+        SCOPED_TRACE("game in progress");
+        const std::unique_ptr<BgGame> back = read.TakeGameInProgress();
+        const int pending = inProgress->PendingBoard() ? 1 : 0;
+        ASSERT_EQ(back->RecordCount(), inProgress->RecordCount() + pending);
+        for (int i = 0; i < inProgress->RecordCount(); ++i)
+            records_test::ExpectSameRecord(*inProgress->GetRecord(i), *back->GetRecord(i), i);
+        if (pending)
+            records_test::ExpectSameRecord(*inProgress->PendingBoard(),
+                                           *back->GetRecord(back->RecordCount() - 1),
+                                           back->RecordCount() - 1);
+    }
+
+    // A game file is written only of a game that has begun.
+    const std::filesystem::path gameFile = folder / "saved.bgg";
+    const BgGame* record = saved->GetGameRecord();
+    const bool begun = record && record->LastPositionCanBeSetUp();
+    const std::string firstPosition = begun ? records_test::Str(record->GetRecord(0)->GetPointsString()) : "";
+    Command(102, gameFile);
+    EXPECT_EQ(Status(), begun ? "Board saved" : "You must start playing before you can save!");
+    EXPECT_EQ(std::filesystem::exists(gameFile), begun);
+
+    const std::filesystem::path boardFile = folder / "saved.brd";
+    Command(301, boardFile);
+    ASSERT_EQ(Status(), "Board saved");
+    const std::string boardPosition = saved->GetBoard()->GetPointsString();
+
+    // The XML export is read by a strict parser.
+    const std::filesystem::path xmlFile = folder / "saved.xml";
+    platform::SetFileDialogHook([xmlFile](const platform::FileDialogRequest&) {
+        return std::optional<std::string>(xmlFile.string());
+    });
+    EXPECT_TRUE(game()->GetBoardView()->EvCommand(207, 0, nullptr));
+    platform::SetFileDialogHook(nullptr);
+    const test_support::XmlReading xml = test_support::ParseXml(test_support::ReadAll(xmlFile.string()));
+    EXPECT_TRUE(xml.ok) << xml.error;
+
+    // Each file loads back through the program's commands, with no complaint.
+    boxes.clear();
+    Command(201, matchFile);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(Status(), "Match loaded.");
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->Player1()->GetName(), name1);
+    EXPECT_EQ(Current()->Player2()->GetName(), name2);
+    EXPECT_EQ(Current()->GetMatch()->GameCount(), kept);
+    // A loaded game or board may hand the turn to the computer, which plays at once: the
+    // record then starts with what the file held.
+    if (begun) {
+        const BgGame* before = Current()->GetGameRecord();
+        Command(101, gameFile);
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        ASSERT_NE(Current()->GetGameRecord(), before);
+        EXPECT_EQ(records_test::Str(Current()->GetGameRecord()->GetRecord(0)->GetPointsString()),
+                  firstPosition);
+    }
+    const BgGame* before = Current()->GetGameRecord();
+    Command(300, boardFile);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    ASSERT_NE(Current()->GetGameRecord(), before);
+    EXPECT_EQ(records_test::Str(Current()->GetGameRecord()->GetRecord(0)->GetPointsString()), boardPosition);
+}
+
+TEST_F(SavedRecordsTest, AMatchUnderWay)
+{
+    Start();
+    game()->NewMatch(HumanAgainstComputer().c_str());
+    Pump();
+    SaveAndLoadEveryForm();
+}
+
+// The loaded match, whatever the program made of it (browsing a decided match, the
+// next game of one that goes on, a game waiting for a player elsewhere), saves and
+// loads again.
+TEST_F(SavedRecordsTest, LoadedMatchesAndGames)
+{
+    const struct
+    {
+        const char* what;
+        int command;
+        std::string file;
+        std::string text; // written when given, else a fixture
+    } cases[] = {
+        {"a decided text match", 201, "export.mat", ""},
+        {"a text match that goes on", 201, "server.mat", ""},
+        {"a text match ending in a header", 201, "header.mat",
+         " 3 point match\n\n Game 1\n Ann : 0                          Bob : 0\n"
+         "  1) 31: 8/5 6/5                   52: 13/8 13/11\n"
+         "      Wins 1 point\n\n Game 2\n Ann : 1                          Bob : 0\n"},
+        {"a match between games whose player 1 plays elsewhere", 201, "remote.bgm", ""},
+        {"a match with a game in progress", 201, "handwritten.bgm", ""},
+        {"a game file", 101, "handwritten.bgg", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start();
+        game()->NewMatch(HumanAgainstComputer().c_str());
+        Pump();
+        const std::filesystem::path source =
+            c.text.empty() ? Fixture(c.file.c_str()) : Written(c.file.c_str(), c.text);
+        Command(c.command, source);
+        ASSERT_TRUE(boxes.empty()) << boxes.front();
+        SaveAndLoadEveryForm();
+        Stop();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        boxes.clear();
+        Game::ResetColdStartForTest();
+    }
+}
+
+// A board loaded before its roll keeps its position in the game's record, so that the
+// match saved then goes on from it.
+TEST_F(SavedRecordsTest, ABoardLoadedBeforeItsRoll)
+{
+    Start();
+    game()->NewMatch(HumanAgainstComputer().c_str());
+    Pump();
+    IDF board;
+    board.Root()->SetString("Points", "00W2,05B5,07B3,11W5,12B5,16W3,18W5,23B2");
+    board.Root()->SetString("Dice", "7700L");
+    const int16_t player1 = 0;
+    board.Root()->Set("CurrentPlayer", IDF::Shorts, &player1, 2);
+    const std::filesystem::path path = folder / "unrolled.brd";
+    ASSERT_TRUE(board.WriteText(path.string().c_str()));
+    Command(300, path);
+    ASSERT_EQ(Status(), "Board loaded");
+    ASSERT_TRUE(Current()->OwnsGameRecord());
+    ASSERT_EQ(Current()->GetGameRecord()->RecordCount(), 1);
+    SaveAndLoadEveryForm();
+    EXPECT_EQ(std::string(Current()->GetBoard()->GetPointsString()),
+              "00W2,05B5,07B3,11W5,12B5,16W3,18W5,23B2");
+}
+
+} // namespace
