@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -168,6 +169,12 @@ std::optional<Prefetch>& Prefetched()
     return prefetched;
 }
 
+// Waits for a read ahead still running and drops it.
+void DropPrefetch()
+{
+    Prefetched().reset();
+}
+
 } // namespace
 
 void PrefetchPicture(std::string_view path, ImageKind kind)
@@ -183,6 +190,10 @@ void PrefetchPicture(std::string_view path, ImageKind kind)
     prefetched->kind = kind;
     prefetched->stamp = *stamp;
     prefetched->picture = std::async(std::launch::async, [name, kind] { return ReadPicture(name, kind); });
+    // A read ahead nobody took must end while the application object still exists: its
+    // decoding runs on Qt's thread pool, which goes with that object.
+    qRemovePostRoutine(DropPrefetch);
+    qAddPostRoutine(DropPrefetch);
 }
 
 std::optional<Picture> DecodePicture(std::string_view path, ImageKind kind)
