@@ -179,14 +179,15 @@ bool BackgammonGame::LoadBoard(const char* path)
     player1->SetGameRecord(gameRecord);
     player2->SetGameRecord(gameRecord);
     turnCount = 0;
-    // The record starts with the loaded position, also before its roll (kept then, so
-    // that the roll does not replace it): a match saved from here goes on from it.
-    const bool rolled = board->GetDice().MovesLeft() > 0;
-    gameRecord->AddPosition(*board, nullptr, !rolled);
+    // The record starts with the player to move and the loaded position; before its
+    // roll that position waits for it, so that a match saved now goes on from it.
     gameRecord->SetStartingPlayer(player2ToMove ? 1 : 0);
-    if (rolled) {
+    if (board->GetDice().MovesLeft() > 0) {
+        gameRecord->AddPosition(*board, nullptr, false);
         player1->MarkTurnStart();
         player2->MarkTurnStart();
+    } else {
+        gameRecord->SetPendingBoard(*board);
     }
     ShowPipCounts();
     host.Repaint();

@@ -385,6 +385,9 @@ void BgGame::AddPosition(Board& board, const char* annotation, bool keep)
     record->SetKeep(keep);
     records.push_back(std::move(record));
     lastPosition = RecordCount() - 1;
+    // Nothing waits for a roll any more: a save from here must not bring the position
+    // from before the roll back as the latest one.
+    pending.reset();
 }
 
 void BgGame::AddEvent(int32_t type, const PlayerRecord* character, int32_t value)

@@ -150,7 +150,12 @@ public:
     int32_t EventTypeAt(int n) const;
 
     int32_t StartingPlayer() const { return startingPlayer; }
-    void SetStartingPlayer(int32_t player) { startingPlayer = player; }
+    // Set before the first position, it is kept by that position.
+    void SetStartingPlayer(int32_t player)
+    {
+        startingPlayer = player;
+        keepStartingPlayer = records.empty();
+    }
     int32_t PlayerToMoveAfter(int n) const;
 
     const char* CurrentAnnotation() const;

@@ -14,21 +14,29 @@
 #include "platform/filedialog.h"
 #include "platform/frame.h"
 #include "support/xml_check.h"
-#include "tests/app/shell_support.h"
+#include "tests/app/boardview_support.h"
 #include "tests/bg/records/records_support.h"
 
 namespace {
 
+// The position a record starts from: its first record, or the position that waits for
+// a roll while it has none.
+std::string FirstPosition(const BgGame& game)
+{
+    const BgBoard* first = game.RecordCount() > 0 ? game.GetRecord(0) : game.PendingBoard();
+    return first ? records_test::Str(first->GetPointsString()) : "(no position)";
+}
+
 // Every kind of record the program makes is one that it loads again: whatever state a
 // match, a game or a board was brought into, its saved match, game, board and XML
 // files read back through the program's own commands, holding what was saved.
-class SavedRecordsTest : public ShellTest
+class SavedRecordsTest : public BoardViewTest
 {
 protected:
     void TearDown() override
     {
         platform::SetFileDialogHook(nullptr);
-        ShellTest::TearDown();
+        BoardViewTest::TearDown();
     }
 
     // Runs a menu command whose file dialog answers with the path.
@@ -109,7 +117,7 @@ void SavedRecordsTest::SaveAndLoadEveryForm()
     const std::filesystem::path gameFile = folder / "saved.bgg";
     const BgGame* record = saved->GetGameRecord();
     const bool begun = record && record->LastPositionCanBeSetUp();
-    const std::string firstPosition = begun ? records_test::Str(record->GetRecord(0)->GetPointsString()) : "";
+    const std::string firstPosition = begun ? FirstPosition(*record) : "";
     Command(102, gameFile);
     EXPECT_EQ(Status(), begun ? "Board saved" : "You must start playing before you can save!");
     EXPECT_EQ(std::filesystem::exists(gameFile), begun);
@@ -145,14 +153,13 @@ void SavedRecordsTest::SaveAndLoadEveryForm()
         Command(101, gameFile);
         EXPECT_TRUE(boxes.empty()) << boxes.front();
         ASSERT_NE(Current()->GetGameRecord(), before);
-        EXPECT_EQ(records_test::Str(Current()->GetGameRecord()->GetRecord(0)->GetPointsString()),
-                  firstPosition);
+        EXPECT_EQ(FirstPosition(*Current()->GetGameRecord()), firstPosition);
     }
     const BgGame* before = Current()->GetGameRecord();
     Command(300, boardFile);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     ASSERT_NE(Current()->GetGameRecord(), before);
-    EXPECT_EQ(records_test::Str(Current()->GetGameRecord()->GetRecord(0)->GetPointsString()), boardPosition);
+    EXPECT_EQ(FirstPosition(*Current()->GetGameRecord()), boardPosition);
 }
 
 TEST_F(SavedRecordsTest, AMatchUnderWay)
@@ -161,6 +168,27 @@ TEST_F(SavedRecordsTest, AMatchUnderWay)
     game()->NewMatch(HumanAgainstComputer().c_str());
     Pump();
     SaveAndLoadEveryForm();
+}
+
+// A match saved after the human rolled comes back with that roll to play, not with
+// the position from before it.
+TEST_F(SavedRecordsTest, AMatchSavedAfterTheRollKeepsTheRoll)
+{
+    StartMatch();
+    ASSERT_EQ(Match()->PlayerToMove(), Match()->Player1());
+    if (GameBoard()->GetDice().MovesLeft() == 0)
+        ClickDice();
+    ASSERT_GT(GameBoard()->GetDice().MovesLeft(), 0);
+    const std::string dice = GameBoard()->GetDiceString();
+    const std::string points = GameBoard()->GetPointsString();
+    const std::filesystem::path path = folder / "rolled.bgm";
+    Command(202, path);
+    ASSERT_EQ(Status(), "Match saved.");
+    Command(201, path);
+    ASSERT_EQ(Status(), "Match loaded.");
+    EXPECT_EQ(std::string(GameBoard()->GetDiceString()), dice);
+    EXPECT_EQ(std::string(GameBoard()->GetPointsString()), points);
+    EXPECT_EQ(Match()->PlayerToMove(), Match()->Player1());
 }
 
 // The loaded match, whatever the program made of it (browsing a decided match, the
@@ -203,15 +231,15 @@ TEST_F(SavedRecordsTest, LoadedMatchesAndGames)
     }
 }
 
-// A board loaded before its roll keeps its position in the game's record, so that the
-// match saved then goes on from it.
+// A board loaded before its roll keeps its position in the game's record, as the one
+// that waits for the roll, so that the match saved then goes on from it; the roll then
+// takes its place, for the player the file names.
 TEST_F(SavedRecordsTest, ABoardLoadedBeforeItsRoll)
 {
-    Start();
-    game()->NewMatch(HumanAgainstComputer().c_str());
-    Pump();
+    StartMatch();
+    const char* const start = "00W2,05B5,07B3,11W5,12B5,16W3,18W5,23B2";
     IDF board;
-    board.Root()->SetString("Points", "00W2,05B5,07B3,11W5,12B5,16W3,18W5,23B2");
+    board.Root()->SetString("Points", start);
     board.Root()->SetString("Dice", "7700L");
     const int16_t player1 = 0;
     board.Root()->Set("CurrentPlayer", IDF::Shorts, &player1, 2);
@@ -220,10 +248,16 @@ TEST_F(SavedRecordsTest, ABoardLoadedBeforeItsRoll)
     Command(300, path);
     ASSERT_EQ(Status(), "Board loaded");
     ASSERT_TRUE(Current()->OwnsGameRecord());
-    ASSERT_EQ(Current()->GetGameRecord()->RecordCount(), 1);
+    ASSERT_TRUE(Current()->GetGameRecord()->LastPositionCanBeSetUp());
     SaveAndLoadEveryForm();
-    EXPECT_EQ(std::string(Current()->GetBoard()->GetPointsString()),
-              "00W2,05B5,07B3,11W5,12B5,16W3,18W5,23B2");
+    EXPECT_EQ(std::string(GameBoard()->GetPointsString()), start);
+    ClickDice();
+    EXPECT_GT(GameBoard()->GetDice().MovesLeft(), 0);
+    const BgGame& record = *Current()->GetGameRecord();
+    ASSERT_EQ(record.RecordCount(), 1);
+    EXPECT_EQ(record.PendingBoard(), nullptr);
+    EXPECT_EQ(record.StartingPlayer(), 0);
+    EXPECT_EQ(std::string(record.GetRecord(0)->GetPointsString()), start);
 }
 
 } // namespace

@@ -105,6 +105,21 @@ TEST_F(PlayedGame, GameFileRoundTripKeepsEveryRecordAndTheHeader)
     EXPECT_EQ(loaded.StartingPlayer(), 0);
 }
 
+// The position that waited for a roll is done with once the rolled one is added: it is
+// no longer saved behind it as the latest position.
+TEST_F(PlayedGame, TheRolledPositionReplacesThePendingOne)
+{
+    BgGame next(nullptr, 3);
+    board.GetDice().Blank(false);
+    next.SetPendingBoard(board);
+    board.GetDice().SetDice(2, 1);
+    next.AddPosition(board, nullptr, false);
+    EXPECT_EQ(next.PendingBoard(), nullptr);
+    IDF document;
+    ASSERT_TRUE(next.SaveGame(document));
+    EXPECT_EQ(document.Root()->GetChildInt("NumberOfBoards"), 1);
+}
+
 TEST_F(PlayedGame, PlainLoadTakesOnlyTheRecords)
 {
     IDF document;
