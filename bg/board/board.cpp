@@ -230,10 +230,6 @@ void Board::StoreSameDice()
 
 void Board::RollDice()
 {
-    if (!IsLogical()) {
-        board_internal::WaitTicks(3);
-        board_internal::PlaySound(3, 6);
-    }
     if (sameDiceRule) {
         if (sameDiceTurn) {
             dice.Roll();
@@ -246,7 +242,11 @@ void Board::RollDice()
     } else {
         dice.Roll();
     }
+    // The faces show at once, and the rattle is heard before play goes on: a click on
+    // the dice must be seen to roll them, also where no sound can be heard.
     dice.Draw();
+    if (!IsLogical())
+        board_internal::PlaySound(3, 6);
 }
 
 int Board::OpeningRoll()

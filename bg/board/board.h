@@ -270,7 +270,8 @@ public:
     bool SavePointsDocument(const char* path);
     void WritePointsDocument(IDF& document);
 
-    // Dice operations with sound and the same-dice rule.
+    // Dice operations with sound and the same-dice rule. A roll is drawn first, then
+    // the rattle plays with its pause.
     void RollDice();
     int OpeningRoll();
     bool SetDiceString(const char* text);

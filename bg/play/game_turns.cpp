@@ -106,6 +106,9 @@ void Character::RollDice()
     }
     {
         UnchargedTime uncharged(*this);
+        // The computer pauses before it rolls; a human's click rolls at once.
+        if (!IsHuman())
+            WaitTicks(3);
         board->RollDice();
     }
     if (host)
