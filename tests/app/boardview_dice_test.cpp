@@ -11,6 +11,7 @@
 #include "bg/board/rules.h"
 #include "bg/play/backgammongame.h"
 #include "bg/play/character.h"
+#include "bg/records/bggame.h"
 #include "platform/bitmap.h"
 #include "platform/clock.h"
 #include "platform/sound.h"
@@ -103,5 +104,45 @@ INSTANTIATE_TEST_SUITE_P(Variants, OneClickRollsTest,
                                            RollCase{"Hypergammon", Hypergammon},
                                            RollCase{"Longgammon", Longgammon}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- what the domino help page says ---------------------------------------------------
+
+class DominoGameTest : public BoardViewTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+// Every domino game opens with a roll of one die each, whose two dice are the
+// starter's first turn; the hands are alike only with the same-dice option.
+TEST_P(DominoGameTest, OpensWithOneDieEachAndDealsAlikeOnlyWithTheSameDiceOption)
+{
+    const bool same = GetParam();
+    for (const uint32_t seed : {11u, 12u, 13u}) {
+        SCOPED_TRACE(seed);
+        BackgammonRules rules = QuietRules();
+        rules.dominoes = true;
+        rules.sameDice = same;
+        rules.seed = seed;
+        StartMatch(rules.GetRulesString());
+        const BgGame* record = Match()->GetGameRecord();
+        ASSERT_GT(record->RecordCount(), 0);
+        const std::string opening = record->GetRecord(0)->GetDiceString();
+        ASSERT_EQ(opening.size(), 5u);
+        EXPECT_NE(opening[0], opening[1]) << "one die each, never equal";
+        EXPECT_EQ(opening[4], 'C') << "one die in each half";
+        // The human acts next (its opening turn, or its first domino): no domino is gone.
+        Board& board = *GameBoard();
+        bool alike = true;
+        for (int i = 0; i < 12; ++i) {
+            EXPECT_GE(board.GetDomino(0, i), 0);
+            EXPECT_GE(board.GetDomino(1, i), 0);
+            alike = alike && board.GetDomino(0, i) == board.GetDomino(1, i);
+        }
+        EXPECT_EQ(alike, same);
+        Stop();
+        Game::ResetColdStartForTest();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SameDice, DominoGameTest, ::testing::Bool());
 
 } // namespace
