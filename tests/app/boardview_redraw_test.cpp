@@ -1,10 +1,7 @@
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include <QApplication>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "app/boardview.h"
@@ -14,9 +11,6 @@
 #include "bg/board/rules.h"
 #include "bg/play/backgammongame.h"
 #include "bg/play/character.h"
-#include "bg/ui/boarddrawer.h"
-#include "common/modal_support.h"
-#include "platform/bitmap.h"
 
 // What the board view shows after each step of play must be what a repaint of the whole
 // window shows: nothing left behind where a die, the cube or a checker was.
@@ -33,68 +27,7 @@ protected:
         human = Match()->Player1();
     }
 
-    std::vector<uint32_t> Pixels() const
-    {
-        const platform::Bitmap& surface = view->GetSurface();
-        std::vector<uint32_t> pixels(size_t(surface.Width()) * size_t(surface.Height()));
-        surface.GetBitmapBits(pixels.size() * 4, pixels.data());
-        return pixels;
-    }
-
-    // What a repaint of the whole view changes on the board: none, or how many pixels
-    // and where.
-    std::string LeftBehind()
-    {
-        const std::vector<uint32_t> shown = Pixels();
-        view->Invalidate(true);
-        view->UpdateWindow();
-        const std::vector<uint32_t> repainted = Pixels();
-        // The board as far as the players' names, which are drawn beside it.
-        const BoardDrawer::Geometry& geometry = view->GetDrawer()->GetGeometry();
-        platform::Rect board = geometry.playingArea;
-        board.bottom = geometry.bottomStrip[0].top;
-        const int width = view->GetSurface().Width();
-        int differing = 0;
-        platform::Rect where;
-        for (size_t i = 0; i < shown.size() && i < repainted.size(); ++i) {
-            const platform::Point p(int(i) % width, int(i) / width);
-            if (shown[i] != repainted[i] && board.Contains(p)) {
-                ++differing;
-                where = where.Union(platform::Rect(p.x, p.y, p.x + 1, p.y + 1));
-            }
-        }
-        if (differing == 0)
-            return std::string();
-        return std::to_string(differing) + " pixels in (" + std::to_string(where.left) + ", " +
-               std::to_string(where.top) + ") - (" + std::to_string(where.right) + ", " +
-               std::to_string(where.bottom) + ")";
-    }
-
     Character* human = nullptr;
-};
-
-// Answers every dialog that opens while it lives with its default button, as a user who
-// reads and presses Enter; first it may look at the board behind.
-class PressEnterOnDialogs
-{
-public:
-    PressEnterOnDialogs()
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (platform::Dialog* dialog = modaltest::RunningDialog()) {
-                captions.push_back(dialog->GetCaption());
-                if (look)
-                    look(*dialog);
-                dialog->PressEnter();
-            }
-        });
-        timer.start(5);
-    }
-    std::vector<std::string> captions;
-    std::function<void(platform::Dialog&)> look;
-
-private:
-    QTimer timer;
 };
 
 TEST_F(BoardRedrawTest, TheCubeLeavesNothingWhereItStoodBeforeADouble)

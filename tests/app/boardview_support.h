@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "app/boardview.h"
@@ -15,6 +16,8 @@
 #include "bg/play/backgammongame.h"
 #include "bg/play/character.h"
 #include "bg/records/bggame.h"
+#include "common/modal_support.h"
+#include "platform/bitmap.h"
 #include "platform/clock.h"
 #include "platform/frame.h"
 
@@ -185,8 +188,66 @@ protected:
 
     std::string Pips() const { return frame()->GetStatusBar().GetIndicatorText(); }
 
+    std::vector<uint32_t> Pixels() const
+    {
+        const platform::Bitmap& surface = view->GetSurface();
+        std::vector<uint32_t> pixels(size_t(surface.Width()) * size_t(surface.Height()));
+        surface.GetBitmapBits(pixels.size() * 4, pixels.data());
+        return pixels;
+    }
+
+    // What a repaint of the whole view changes: none, or how many pixels and where. The
+    // repaint draws everything from the model, so whatever differs was left behind by
+    // the drawing of play (or is missing from it).
+    std::string LeftBehind()
+    {
+        const std::vector<uint32_t> shown = Pixels();
+        view->Invalidate(true);
+        view->UpdateWindow();
+        const std::vector<uint32_t> repainted = Pixels();
+        const int width = view->GetSurface().Width();
+        int differing = 0;
+        platform::Rect where;
+        for (size_t i = 0; i < shown.size() && i < repainted.size(); ++i) {
+            if (shown[i] == repainted[i])
+                continue;
+            const platform::Point p(int(i) % width, int(i) / width);
+            ++differing;
+            where = where.Union(platform::Rect(p.x, p.y, p.x + 1, p.y + 1));
+        }
+        if (differing == 0)
+            return std::string();
+        return std::to_string(differing) + " pixels in (" + std::to_string(where.left) + ", " +
+               std::to_string(where.top) + ") - (" + std::to_string(where.right) + ", " +
+               std::to_string(where.bottom) + ")";
+    }
+
     BoardView* view = nullptr;
     // Templates and texts of the dialogs the steps answered.
     std::vector<int> opened;
     std::vector<std::string> texts;
+};
+
+// Answers every dialog that opens while it lives with its default button, as a user who
+// reads and presses Enter; first it may look at the board behind.
+class PressEnterOnDialogs
+{
+public:
+    PressEnterOnDialogs()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (platform::Dialog* dialog = modaltest::RunningDialog()) {
+                captions.push_back(dialog->GetCaption());
+                if (look)
+                    look(*dialog);
+                dialog->PressEnter();
+            }
+        });
+        timer.start(5);
+    }
+    std::vector<std::string> captions;
+    std::function<void(platform::Dialog&)> look;
+
+private:
+    QTimer timer;
 };
