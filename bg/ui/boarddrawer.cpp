@@ -528,12 +528,6 @@ void BoardDrawer::DrawPieceOn(platform::DC& dc, BitmapDraw* picture, const Rect&
         picture->Render(dc, rect.left, rect.top, rect.Width(), rect.Height());
 }
 
-void BoardDrawer::DrawPiece(BitmapDraw* picture, const Rect& rect)
-{
-    if (picture && window && !rect.IsEmpty())
-        picture->DrawInRect(rect.left, rect.top, rect.Width(), rect.Height());
-}
-
 void BoardDrawer::ComposePoint(const Point& point, platform::DC& target)
 {
     BitmapDraw* background = PointPicture(point);
@@ -585,8 +579,14 @@ void BoardDrawer::DrawTopChecker(const Point& point)
     if (!OnWindow() || !point.IsDrawing() || point.GetCount() == 0)
         return;
     const int32_t slot = point.GetCount() - 1;
-    DrawPiece(CheckerPicture(point), RectOf(point.CheckerX(slot), point.CheckerY(slot), point.CheckerWidth(),
-                                            point.CheckerHeight()));
+    // Within the stack's own rectangle, as the whole point is drawn: a checker wider than
+    // the bar (the narrow columns of the domino game) would leave its edge on the next
+    // point when it leaves.
+    platform::ClientDC dc(*window);
+    dc.SetClipRect(RectOf(point.X(), point.Y(), point.Width(), point.Height()));
+    DrawPieceOn(
+        dc, CheckerPicture(point),
+        RectOf(point.CheckerX(slot), point.CheckerY(slot), point.CheckerWidth(), point.CheckerHeight()));
 }
 
 void BoardDrawer::Redraw()

@@ -150,7 +150,6 @@ private:
     // Composes the point in a bitmap of its size and copies it at its rectangle.
     void ComposePoint(const Point& point, platform::DC& target);
     void DrawPieceOn(platform::DC& dc, BitmapDraw* picture, const platform::Rect& rect);
-    void DrawPiece(BitmapDraw* picture, const platform::Rect& rect);
     // The board without its dice and cube, as far as it meets the area.
     void PaintStill(platform::DC& dc, const platform::Rect& area);
     // Paints the board again on the window where a die or the cube has gone.

@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "app/boardview.h"
@@ -15,6 +17,7 @@
 #include "platform/bitmap.h"
 #include "platform/clock.h"
 #include "platform/sound.h"
+#include "tests/bg/board_support.h"
 
 namespace {
 
@@ -104,6 +107,224 @@ INSTANTIATE_TEST_SUITE_P(Variants, OneClickRollsTest,
                                            RollCase{"Hypergammon", Hypergammon},
                                            RollCase{"Longgammon", Longgammon}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the dice on the screen are the dice of the turn ----------------------------------
+
+class TurnDiceTest : public BoardViewTest
+{
+protected:
+    void TearDown() override
+    {
+        platform::SetSoundObserver(nullptr);
+        BoardViewTest::TearDown();
+    }
+
+    // One action of the human to move, as a user makes it: the roll, the first domino
+    // of its hand, or a click on the first checker of its path that the click moves.
+    std::string Act()
+    {
+        Character* human = Match()->PlayerToMove();
+        Board& board = *GameBoard();
+        if (board.GetDice().MovesLeft() == 0) {
+            if (!board.IsDominoMode()) {
+                ClickDice();
+                return "roll";
+            }
+            const Dominoes& hands = board.GetDominoes();
+            for (int i = 0; i < Dominoes::kPerRow; ++i)
+                if (board.GetDomino(human->GetSide(), i) >= 0) {
+                    Click(board.DominoRowX(human->GetSide()) + hands.dominoWidth / 2,
+                          hands.top + i * (hands.dominoHeight + hands.gap) + hands.dominoHeight / 2);
+                    return "domino " + std::to_string(i);
+                }
+            return "no domino";
+        }
+        for (int position = -1; position < 24; ++position) {
+            const int from = int(board.GetPoint(position, human->GetSide())->GetIndex());
+            const Point& source = board.PointAt(from);
+            if (source.GetCount() == 0 || source.GetColour() != human->GetPlayerId())
+                continue;
+            const int movesBefore = board.GetDice().MovesLeft();
+            ClickTopChecker(from);
+            if (board.GetDice().MovesLeft() != movesBefore || Match()->PlayerToMove() != human)
+                return "a checker from " + PlaceName(from);
+        }
+        return "nothing";
+    }
+
+    // Compares the screen with a repaint at every sound of play (a checker arriving, a
+    // roll, a forfeit), that is in the middle of the computer's turns too; the dealing
+    // of new dominoes, drawn one by one, is left alone.
+    void CheckAtEverySound()
+    {
+        platform::SetSoundObserver([this](std::string_view path, platform::SoundMode, platform::SoundResult) {
+            BoardView* shown = game()->GetBoardView();
+            if (checking || !shown || !shown->GetCurrentGame() ||
+                path.find("dealdom") != std::string_view::npos)
+                return;
+            checking = true;
+            view = shown;
+            ++checks;
+            const std::string left = LeftBehind();
+            if (!left.empty())
+                leftAtSounds.push_back(std::string(path.substr(path.find_last_of("\\/") + 1)) + ": " + left);
+            checking = false;
+        });
+    }
+
+    bool checking = false;
+    int checks = 0;
+    std::vector<std::string> leftAtSounds;
+};
+
+struct TurnCase
+{
+    const char* name;
+    bool dominoes;
+    bool twoHumans;
+    int32_t variant;
+};
+
+class EveryTurnTest : public TurnDiceTest, public ::testing::WithParamInterface<TurnCase>
+{
+};
+
+// Whoever moves, in every variant and in the domino game, each roll, domino and step
+// leaves the screen as a repaint of the model shows it: the dice of the turn and nothing
+// else, no used die, no die of the player before, no edge of a checker that left the bar.
+TEST_P(EveryTurnTest, EachActionLeavesTheScreenAsARepaintShowsIt)
+{
+    const TurnCase& c = GetParam();
+    BackgammonRules rules = QuietRules();
+    rules.dominoes = c.dominoes;
+    rules.player2Computer = !c.twoHumans;
+    rules.doubling = false;
+    rules.SetStartVariant(c.variant);
+    PressEnterOnDialogs answers;
+    StartMatch(rules.GetRulesString());
+    EXPECT_EQ(LeftBehind(), "") << "at the start";
+    std::vector<std::string> movers;
+    for (int i = 0; i < 40 && !Match()->IsGameOver(); ++i) {
+        const std::string mover = Match()->PlayerToMove()->GetName();
+        if (std::find(movers.begin(), movers.end(), mover) == movers.end())
+            movers.push_back(mover);
+        const std::string done = Act();
+        EXPECT_EQ(LeftBehind(), "") << "after " << mover << "'s action " << i << ": " << done;
+    }
+    EXPECT_EQ(movers.size(), c.twoHumans ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, EveryTurnTest,
+                         ::testing::Values(TurnCase{"Standard", false, false, Standard},
+                                           TurnCase{"StandardTwoHumans", false, true, Standard},
+                                           TurnCase{"HypergammonTwoHumans", false, true, Hypergammon},
+                                           TurnCase{"LonggammonTwoHumans", false, true, Longgammon},
+                                           TurnCase{"Dominoes", true, false, Standard},
+                                           TurnCase{"DominoesTwoHumans", true, true, Standard},
+                                           TurnCase{"HypergammonDominoes", true, false, Hypergammon}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Die faces changed in the board editor are the dice played after Return to game: they
+// show, and each goes when it is used.
+TEST_F(TurnDiceTest, DiceSetInTheEditorShowAndGoAsTheyArePlayed)
+{
+    PressEnterOnDialogs answers;
+    for (const bool stepFirst : {false, true}) {
+        SCOPED_TRACE(stepFirst ? "one step played before the editor" : "the roll untouched");
+        StartMatch();
+        PlayHumanTurn();
+        ASSERT_EQ(GameBoard()->GetDice().MovesLeft(), 0);
+        ClickDice();
+        if (stepFirst)
+            Act();
+        Dice& dice = GameBoard()->GetDice();
+        ASSERT_TRUE(frame()->ChooseMenuItem(205));
+        for (Die* die : {&dice.GetDie1(), &dice.GetDie2(), &dice.GetDie2()}) {
+            Click(die->X() + die->Width() / 2, die->Y() + die->Height() / 2);
+            EXPECT_EQ(LeftBehind(), "") << "after a click on a die in the editor";
+        }
+        ASSERT_TRUE(frame()->ChooseMenuItem(206));
+        EXPECT_EQ(LeftBehind(), "") << "back in the game";
+        ASSERT_GT(dice.MovesLeft(), 0);
+        for (int step = 0; step < 4 && Match()->PlayerToMove() == Match()->Player1(); ++step) {
+            const std::string done = Act();
+            EXPECT_EQ(LeftBehind(), "") << "after " << done;
+        }
+        Stop();
+        Game::ResetColdStartForTest();
+    }
+}
+
+// The domino that gives no play is forfeited: its faces go before the computer plays,
+// and nothing of them shows at any step of the computer's turn.
+TEST_F(TurnDiceTest, AForfeitedDominoLeavesNoFacesWhileTheOpponentPlays)
+{
+    BackgammonRules rules = QuietRules();
+    rules.dominoes = true;
+    rules.doubling = false;
+    rules.soundEffects = true;
+    PressEnterOnDialogs answers;
+    StartMatch(rules.GetRulesString());
+    Character* human = Match()->Player1();
+    Board& board = *GameBoard();
+    // The human's checker on the bar before a closed board.
+    SetView(
+        board,
+        ViewOf({{0, -2}, {1, -2}, {2, -2}, {3, -2}, {4, -2}, {5, -2}, {12, -3}, {11, 5}, {16, 4}, {18, 5}},
+               1),
+        human->GetSide());
+    board.GetDice().SetDice(-1, -1);
+    for (int i = 0; i < Dominoes::kPerRow; ++i) {
+        board.SetDomino(human->GetSide(), i, 4 + 6 * (i % 3)); // 5-1, 5-2, 5-3
+        board.SetDomino(1 - human->GetSide(), i, 8);           // 3-2
+    }
+    Match()->GetGameRecord()->AddPosition(board, nullptr, false);
+    Match()->ResumeAfterLoad(human);
+    view->Invalidate(true);
+    Pump();
+    CheckAtEverySound();
+    for (int turn = 0; turn < 3; ++turn) {
+        ASSERT_EQ(Match()->PlayerToMove(), human);
+        Act();
+        EXPECT_EQ(LeftBehind(), "") << "the human's turn again after " << turn + 1 << " forfeits";
+    }
+    EXPECT_EQ(GetView(board, human->GetSide()).bar, 1) << "every domino was forfeited";
+    EXPECT_GT(human->GetDiceUnused(), 0);
+    EXPECT_GT(checks, 3) << "the computer's steps were looked at";
+    EXPECT_EQ(leftAtSounds, std::vector<std::string>());
+}
+
+// Two computers play on their own; at every step of theirs one pair of dice shows, the
+// mover's, and at every turn's end none.
+TEST_F(TurnDiceTest, ComputerAgainstComputerShowsOnlyTheMoversDice)
+{
+    for (const bool dominoes : {true, false}) {
+        SCOPED_TRACE(dominoes ? "dominoes" : "dice");
+        BackgammonRules rules = QuietRules();
+        rules.dominoes = dominoes;
+        rules.player1Computer = true;
+        rules.doubling = false;
+        rules.soundEffects = true;
+        PressEnterOnDialogs answers;
+        if (!app)
+            Start();
+        checks = 0;
+        leftAtSounds.clear();
+        CheckAtEverySound();
+        // They would play on for ever: the match pauses after a good many steps.
+        QTimer stop;
+        QObject::connect(&stop, &QTimer::timeout, [this] {
+            if (checks >= 150)
+                game()->Pause();
+        });
+        stop.start(1);
+        StartMatch(rules.GetRulesString());
+        EXPECT_GE(checks, 150);
+        EXPECT_EQ(leftAtSounds, std::vector<std::string>());
+        Stop();
+        Game::ResetColdStartForTest();
+    }
+}
 
 // ---- what the domino help page says ---------------------------------------------------
 
