@@ -466,9 +466,12 @@ void BoardView::Paint(platform::DC& dc, bool, const platform::Rect& rect)
             if (Character* second = currentGame->Player2())
                 second->DrawLabel();
         }
-        // So are the hint's lines.
-        if (currentGame)
+        // So are the hint's lines, and a lifted checker with its marks.
+        if (currentGame) {
             currentGame->ClearHintShown();
+            if (Character* mover = currentGame->PlayerToMove())
+                mover->ShowLift(!editorMode);
+        }
     } else {
         PaintBackgroundAround(platform::Rect());
     }
@@ -964,10 +967,22 @@ BitmapDraw* BoardView::CounterPicture(Board&, PlayerId colour)
     return drawer ? drawer->CounterPicture(colour) : nullptr;
 }
 
-void BoardView::BeginDrag(BitmapDraw* picture, int32_t x, int32_t y)
+void BoardView::BeginDrag(BitmapDraw* picture, const Point& from, int32_t x, int32_t y)
 {
-    if (picture && drawer)
-        picture->BeginMove(x, y);
+    if (!picture || !drawer)
+        return;
+    const int32_t width = from.CheckerWidth();
+    const int32_t height = from.CheckerHeight();
+    picture->SetPlacement(x - width / 2, y - height / 2, width, height);
+    picture->BeginMove(x, y);
+}
+
+void BoardView::ShowDrag(BitmapDraw* picture)
+{
+    if (!picture || !drawer)
+        return;
+    const platform::Rect at = picture->GetPlacement();
+    picture->BeginMove(at.left + at.Width() / 2, at.top + at.Height() / 2);
 }
 
 void BoardView::MoveDrag(BitmapDraw* picture, int32_t x, int32_t y)

@@ -104,7 +104,8 @@ public:
     Point* PointAt(Board& board, int32_t x, int32_t y) override;
     void ShowDestinations(Board& board, const Point* from, PlayerId side, bool erase) override;
     BitmapDraw* CounterPicture(Board& board, PlayerId colour) override;
-    void BeginDrag(BitmapDraw* picture, int32_t x, int32_t y) override;
+    void BeginDrag(BitmapDraw* picture, const Point& from, int32_t x, int32_t y) override;
+    void ShowDrag(BitmapDraw* picture) override;
     void MoveDrag(BitmapDraw* picture, int32_t x, int32_t y) override;
     void EndDrag(BitmapDraw* picture) override;
     void RedrawCube(Board& board) override;

@@ -69,6 +69,8 @@ public:
     // Once per save.
     void RestoreAt(int x, int y, int width, int height);
     void RestoreUnder();
+    // What was saved is dropped unrestored: the window under it has been painted anew.
+    void ForgetUnder() { backgroundSaved = false; }
     // Centred on (cx, cy).
     void BeginMove(int cx, int cy);
     void MoveTo(int cx, int cy);

@@ -160,6 +160,9 @@ public:
     const Point* LiftedPoint() const { return liftedPoint; }
     // Puts a lifted checker back without moving it (a paste or a load under it).
     void CancelLift();
+    // After the board was painted anew: the lifted checker and, in play, its marks show
+    // again.
+    void ShowLift(bool withMarks);
     void AnnotateStep(const Point* from, const Point* to);
     void CountDistance(int from, int to);
     // The distance counts when the roll was recorded, put back when the steps played

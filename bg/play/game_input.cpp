@@ -100,12 +100,13 @@ bool Character::MoveClick(int32_t x, int32_t y, bool down)
             return false;
         }
         point->Lift();
-        host->BeginDrag(dragPicture, x, y);
+        // The marks go under the lifted checker, which moves on over them.
+        if (!rules || highlightDestinations)
+            host->ShowDestinations(*board, point, side, false);
+        host->BeginDrag(dragPicture, *point, x, y);
         lifting = true;
         liftedPoint = point;
         BeginDrag(x, y);
-        if (!rules || highlightDestinations)
-            host->ShowDestinations(*board, point, side, false);
         return false;
     }
     if (down)
@@ -210,6 +211,15 @@ void Character::CancelLift()
     liftedPoint = nullptr;
 }
 
+void Character::ShowLift(bool withMarks)
+{
+    if (!lifting || !liftedPoint || !host || !board)
+        return;
+    if (withMarks && (!rules || highlightDestinations))
+        host->ShowDestinations(*board, liftedPoint, side, false);
+    host->ShowDrag(dragPicture);
+}
+
 void Character::AnnotateStep(const Point* from, const Point* to)
 {
     if (!game || !from || !to)
@@ -284,7 +294,7 @@ bool Character::EditBoardClick(int32_t x, int32_t y, bool down)
             editedColour = point->GetColour();
             dragPicture = host->CounterPicture(*board, editedColour);
             point->Lift();
-            host->BeginDrag(dragPicture, x, y);
+            host->BeginDrag(dragPicture, *point, x, y);
             lifting = true;
             liftedPoint = point;
             BeginDrag(x, y);

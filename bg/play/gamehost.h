@@ -102,8 +102,11 @@ public:
     virtual void ShowDestinations(Board& /*board*/, const Point* /*from*/, PlayerId /*side*/, bool /*erase*/)
     {}
     virtual BitmapDraw* CounterPicture(Board& /*board*/, PlayerId /*colour*/) { return nullptr; }
-    // The lifted checker follows the mouse; EndDrag puts the background back.
-    virtual void BeginDrag(BitmapDraw* /*picture*/, int32_t /*x*/, int32_t /*y*/) {}
+    // The checker lifted from the stack follows the mouse, at that stack's checker size;
+    // EndDrag puts the background back. ShowDrag draws it again where it is, over a board
+    // painted anew.
+    virtual void BeginDrag(BitmapDraw* /*picture*/, const Point& /*from*/, int32_t /*x*/, int32_t /*y*/) {}
+    virtual void ShowDrag(BitmapDraw* /*picture*/) {}
     virtual void MoveDrag(BitmapDraw* /*picture*/, int32_t /*x*/, int32_t /*y*/) {}
     virtual void EndDrag(BitmapDraw* /*picture*/) {}
     virtual void RedrawCube(Board& /*board*/) {}

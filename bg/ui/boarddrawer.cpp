@@ -177,6 +177,8 @@ void BoardDrawer::CreatePictures()
 
         counters[0] = Picture("Counter1", 0, true);
         counters[1] = Picture("Counter2", 0, true);
+        movers[0] = Picture("Counter1", 0, true);
+        movers[1] = Picture("Counter2", 0, true);
         trayCounters[0] = Picture("CounterOff1", 0, false);
         trayCounters[1] = Picture("CounterOff2", 0, false);
         for (int c = 0; c < 2; ++c) {
@@ -213,6 +215,7 @@ void BoardDrawer::CreatePictures()
             const Color face = c == 0 ? Color::Black : Color::White;
             const Color rim = c == 0 ? Color::White : Color::Black;
             counters[c] = Shape(face, kStrip, rim, BitmapDraw::ShapeCircle, true);
+            movers[c] = Shape(face, kStrip, rim, BitmapDraw::ShapeCircle, true);
             trayCounters[c] = Shape(face, face, face, BitmapDraw::ShapeRectangle, false);
             for (int k = 0; k < kMarkerCount; ++k)
                 markers[c][k] = Shape(face, kStrip, rim, BitmapDraw::ShapeCircle, true);
@@ -238,6 +241,7 @@ void BoardDrawer::ReleasePictures()
     trayPlaces = {};
     strips = {};
     counters = {};
+    movers = {};
     trayCounters = {};
     for (auto& colour : markers)
         for (BitmapDraw*& marker : colour)
@@ -596,6 +600,7 @@ void BoardDrawer::Redraw()
     // The board goes over everything that showed.
     diceOnScreen = {};
     cubeOnScreen = platform::Rect();
+    ForgetMarksUnder(kEverywhere);
     {
         platform::ClientDC dc(*window);
         PaintStill(dc, kEverywhere);
@@ -653,6 +658,7 @@ void BoardDrawer::Paint(platform::DC& dc, const Rect* windowArea)
         PaintDominoes(dc);
     if (!ontoWindow)
         return;
+    ForgetMarksUnder(*windowArea);
     // What the paint covered shows the model now; a die or cube that stood partly
     // outside it is put right on the window.
     const Die* dieOf[2] = {&dice.GetDie1(), &dice.GetDie2()};
@@ -669,6 +675,19 @@ void BoardDrawer::Paint(platform::DC& dc, const Rect* windowArea)
         cubeOnScreen = CubeArea();
     else
         DrawCube();
+}
+
+void BoardDrawer::ForgetMarksUnder(const Rect& area)
+{
+    const auto forget = [&](BitmapDraw* picture) {
+        if (picture && picture->IsBackgroundSaved() && Covers(area, picture->GetPlacement()))
+            picture->ForgetUnder();
+    };
+    for (auto& colour : markers)
+        for (BitmapDraw* marker : colour)
+            forget(marker);
+    for (BitmapDraw* mover : movers)
+        forget(mover);
 }
 
 void BoardDrawer::RestoreBoardUnder(const Rect& area)

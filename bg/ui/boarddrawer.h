@@ -98,7 +98,9 @@ public:
 
     BitmapDraw* Counter1Picture() const { return counters[0]; }
     BitmapDraw* Counter2Picture() const { return counters[1]; }
-    BitmapDraw* CounterPicture(PlayerId colour) const { return counters[colour == 1 ? 1 : 0]; }
+    // The checker that moves over the board (lifted, or animated to its point): a picture
+    // of its own, which the drawing of the stacks never moves.
+    BitmapDraw* CounterPicture(PlayerId colour) const { return movers[colour == 1 ? 1 : 0]; }
 
     // What the position model asks of its painter.
     void RedrawPoint(const Point& point) override;
@@ -158,6 +160,9 @@ private:
     platform::Rect DieArea(const Die& die) const;
     static bool DieFramed(const Die& die);
     platform::Rect CubeArea() const;
+    // The marks and the moving checkers that a paint of the area has covered keep nothing
+    // to put back.
+    void ForgetMarksUnder(const platform::Rect& area);
     void RenderDie(const Die& die, platform::DC& dc, bool withFrame = false);
     void RenderDomino(platform::DC& dc, int row, int index);
     platform::Rect DominoRect(int row, int index) const;
@@ -181,6 +186,7 @@ private:
     std::array<BitmapDraw*, 2> trayPlaces = {};
     std::array<BitmapDraw*, kStripCount> strips = {};
     std::array<BitmapDraw*, 2> counters = {};
+    std::array<BitmapDraw*, 2> movers = {};
     std::array<BitmapDraw*, 2> trayCounters = {};
     // Per colour: two checker markers, then three shadow markers for combined moves.
     BitmapDraw* markers[2][kMarkerCount] = {};

@@ -2,6 +2,7 @@
 // whatever their order, no checker moves that the rules or the player's own press do
 // not allow.
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ enum Place
 {
     Bar,
     BlockedEntry, // position 0: the 1 would enter there; two of the opponent's hold it
-    OpenEntry,    // position 4: the 5 enters there
+    OpenEntry,    // position 4: the 5 enters there, hitting the opponent's blot
     Three,        // position 2: no die takes the bar checker there
     SixPoint,     // position 18
     FivePoint,    // position 19
@@ -64,7 +65,7 @@ protected:
         Character* human = match->Player1();
         side = human->GetSide();
         Board& board = *GameBoard();
-        start = ViewOf({{0, -2}, {5, -5}, {7, -3}, {12, -5}, {11, 4}, {16, 3}, {18, 3}, {19, 2}}, 1);
+        start = ViewOf({{0, -2}, {4, -1}, {5, -4}, {7, -3}, {12, -5}, {11, 4}, {16, 3}, {18, 3}, {19, 2}}, 1);
         SetView(board, start, side);
         board.GetDice().SetDice(-1, -1);
         if (dominoes) {
@@ -143,25 +144,26 @@ protected:
     MoverView start;
 };
 
+// After every step the position is the start or the bar checker entered, and the screen
+// is what a repaint shows: the lifted checker where the mouse is, its marks, and nothing
+// left where a checker, a mark or the bar checker's edge was.
 TEST_P(InputSequenceTest, OnlyTheBarCheckerMovesWhileItIsOnTheBar)
 {
     const SequenceCase& c = GetParam();
     StartPosition(c.dominoes);
     const Board& board = *GameBoard();
+    // Entered with the 5, hitting: the rest of the position is as it was.
+    MoverView entered = start;
+    entered.bar = 0;
+    entered.points[4] = 1;
+    entered.opponentBar = 1;
     std::string done;
     for (const Step& step : c.steps) {
         Do(step);
         done += std::string(done.empty() ? "" : ", ") + step.action + " " + NameOf(step.place);
         const MoverView now = GetView(board, side);
-        if (now.bar == 1) {
-            EXPECT_EQ(now, start) << "after " << done;
-        } else {
-            // Entered with the 5: the rest of the position is as it was.
-            MoverView entered = start;
-            entered.bar = 0;
-            entered.points[4] = 1;
-            EXPECT_EQ(now, entered) << "after " << done;
-        }
+        EXPECT_EQ(now, now.bar == 1 ? start : entered) << "after " << done;
+        EXPECT_EQ(LeftBehind(), "") << "after " << done;
     }
     EXPECT_EQ(GetView(board, side).bar, c.enters ? 0 : 1);
 }
@@ -246,5 +248,113 @@ INSTANTIATE_TEST_SUITE_P(
                      {{'P', Bar}, {'R', SixPoint}, {'P', Bar}, {'R', OpenEntry}},
                      true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the marks of a lift --------------------------------------------------------------
+
+struct MarkStep
+{
+    char action; // 'P' press, 'M' move with the button held, 'R' release
+    int index;   // the stack, by the board's own index (27 the human's tray)
+};
+
+struct MarkCase
+{
+    const char* name;
+    const char* points;
+    const char* dice;
+    std::vector<MarkStep> steps;
+    int borneOff; // checkers in the human's tray at the end
+};
+
+class LiftMarksTest : public BoardViewTest, public ::testing::WithParamInterface<std::tuple<MarkCase, bool>>
+{
+protected:
+    void Do(const MarkStep& step)
+    {
+        const platform::Point at = TopChecker(step.index);
+        if (step.action == 'P')
+            view->EvLButtonDown(platform::mk::LButton, at);
+        else if (step.action == 'M')
+            view->EvMouseMove(platform::mk::LButton, at);
+        else
+            view->EvLButtonUp(0, at);
+        Pump();
+    }
+};
+
+// Refused drops and bear-offs, by drag and by click, with and without the animation of
+// a click: the destination marks and the lifted checker go when the lift ends, and no
+// step leaves anything a repaint would not show.
+TEST_P(LiftMarksTest, NoMarkStaysWhenTheLiftEnds)
+{
+    const auto& [c, animation] = GetParam();
+    BackgammonRules rules = QuietRules();
+    rules.animation = animation;
+    StartMatch(rules.GetRulesString());
+    LoadPosition(c.points, c.dice);
+    ASSERT_EQ(Match()->PlayerToMove(), Match()->Player1());
+    std::string done;
+    for (const MarkStep& step : c.steps) {
+        Do(step);
+        done += std::string(done.empty() ? "" : ", ") + step.action + std::to_string(step.index);
+        EXPECT_EQ(LeftBehind(), "") << "after " << done;
+    }
+    EXPECT_FALSE(Match()->Player1()->IsLifting());
+    EXPECT_EQ(GameBoard()->PointAt(kTrayOfPlayer0).GetCount(), c.borneOff);
+}
+
+const char* const kHome = "00B2,01B2,02B2,03B3,04B3,05B3,18W5,19W5,20W5";
+const char* const kStart = "00W2,05B5,07B3,11W5,12B5,16W3,18W5,23B2";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lifts, LiftMarksTest,
+    ::testing::Combine(
+        ::testing::Values(
+            MarkCase{"RefusedDropThenBearOffByDrag",
+                     kHome,
+                     "6220L",
+                     {{'P', 5}, {'M', 19}, {'R', 19}, {'M', 27}, {'R', 27}},
+                     1},
+            MarkCase{"RefusedBearOffThenBackOnItsPoint",
+                     "00B2,01B2,02B2,03B3,04B3,08B3,18W5,19W5,20W5",
+                     "6220L",
+                     {{'P', 3}, {'M', 27}, {'R', 27}, {'M', 3}, {'R', 3}},
+                     0},
+            MarkCase{"BearOffByClicks", kHome, "6220L", {{'P', 5}, {'R', 5}, {'P', 1}, {'R', 1}}, 2},
+            MarkCase{"RefusedDropThenALegalOne",
+                     kStart,
+                     "6120L",
+                     {{'P', 12}, {'M', 11}, {'R', 11}, {'M', 6}, {'R', 6}},
+                     0},
+            MarkCase{"RefusedDropsThenBackOnItsPoint",
+                     kStart,
+                     "6120L",
+                     {{'P', 23}, {'M', 20}, {'R', 20}, {'P', 23}, {'M', 18}, {'R', 18}, {'M', 23}, {'R', 23}},
+                     0}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Animated" : "");
+    });
+
+// The window painted anew while a checker hangs on the mouse after a refused drop (the
+// window made larger): the checker and its marks show again on the new board, and the
+// drop that follows leaves nothing of the old board behind.
+TEST_F(LiftMarksTest, ALiftOutlivesARepaintOfTheWindow)
+{
+    StartMatch();
+    LoadPosition(kStart, "6120L");
+    for (const MarkStep& step : std::vector<MarkStep>{{'P', 12}, {'M', 11}, {'R', 11}})
+        Do(step);
+    ASSERT_TRUE(Match()->Player1()->IsLifting());
+    const platform::Rect frameRect = frame()->GetWindowRect();
+    frame()->MoveWindow(frameRect.left, frameRect.top, frameRect.Width() + 60, frameRect.Height() + 40);
+    Pump();
+    EXPECT_EQ(LeftBehind(), "") << "after the repaint";
+    for (const MarkStep& step : std::vector<MarkStep>{{'M', 8}, {'M', 6}, {'R', 6}})
+        Do(step);
+    EXPECT_FALSE(Match()->Player1()->IsLifting());
+    EXPECT_EQ(GameBoard()->PointAt(6).GetCount(), 1) << "the drop was taken";
+    EXPECT_EQ(LeftBehind(), "") << "after the drop";
+}
 
 } // namespace
