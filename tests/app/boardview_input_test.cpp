@@ -46,12 +46,13 @@ struct Step
 struct SequenceCase
 {
     const char* name;
-    bool dominoes;
     std::vector<Step> steps;
     bool enters; // the bar checker ends on the open entry point
 };
 
-class InputSequenceTest : public BoardViewTest, public ::testing::WithParamInterface<SequenceCase>
+// Each sequence in the game with dice and in the domino game.
+class InputSequenceTest : public BoardViewTest,
+                          public ::testing::WithParamInterface<std::tuple<SequenceCase, bool>>
 {
 protected:
     // The human (player 1) to move with one checker on its bar and 5-1 to play: in the
@@ -149,8 +150,8 @@ protected:
 // left where a checker, a mark or the bar checker's edge was.
 TEST_P(InputSequenceTest, OnlyTheBarCheckerMovesWhileItIsOnTheBar)
 {
-    const SequenceCase& c = GetParam();
-    StartPosition(c.dominoes);
+    const auto& [c, dominoes] = GetParam();
+    StartPosition(dominoes);
     const Board& board = *GameBoard();
     // Entered with the 5, hitting: the rest of the position is as it was.
     MoverView entered = start;
@@ -170,84 +171,76 @@ TEST_P(InputSequenceTest, OnlyTheBarCheckerMovesWhileItIsOnTheBar)
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, InputSequenceTest,
-    ::testing::Values(
-        // A refused drop keeps the bar checker lifted: the press on the 6 point picks up
-        // nothing, and the release on the 5 point is the bar checker's refused drop.
-        SequenceCase{"RefusedDropThenDragFromTheSix",
-                     false,
-                     {{'P', Bar},
-                      {'M', BlockedEntry},
-                      {'R', BlockedEntry},
-                      {'P', SixPoint},
-                      {'M', FivePoint},
-                      {'R', FivePoint}},
-                     false},
-        SequenceCase{"DominoRefusedDropThenDragFromTheSix",
-                     true,
-                     {{'P', Bar},
-                      {'M', BlockedEntry},
-                      {'R', BlockedEntry},
-                      {'P', SixPoint},
-                      {'M', FivePoint},
-                      {'R', FivePoint}},
-                     false},
-        SequenceCase{
-            "DominoDropOverNoPointThenDragFromTheSix",
-            true,
-            {{'P', Bar}, {'M', Nowhere}, {'R', Nowhere}, {'P', SixPoint}, {'M', FivePoint}, {'R', FivePoint}},
-            false},
-        SequenceCase{"DominoRefusedDropThenClickOnTheSix",
-                     true,
-                     {{'P', Bar}, {'M', Three}, {'R', Three}, {'P', SixPoint}, {'R', SixPoint}},
-                     false},
-        // Back on the bar after a drag: put back; then the 6 point is refused outright.
-        SequenceCase{"DominoRefusedDropBackOnTheBarThenTheSix",
-                     true,
-                     {{'P', Bar},
-                      {'M', Three},
-                      {'R', Three},
-                      {'M', Bar},
-                      {'P', Bar},
-                      {'R', Bar},
-                      {'P', SixPoint},
-                      {'M', FivePoint},
-                      {'R', FivePoint}},
-                     false},
-        SequenceCase{"DominoTheSixFirst",
-                     true,
-                     {{'P', SixPoint}, {'M', FivePoint}, {'R', FivePoint}, {'P', SixPoint}, {'R', SixPoint}},
-                     false},
-        // The lifted checker follows the mouse with the button up; the next release
-        // anywhere is its drop.
-        SequenceCase{"DominoRefusedDropFollowsTheMouseToTheOpenEntry",
-                     true,
-                     {{'P', Bar},
-                      {'M', BlockedEntry},
-                      {'R', BlockedEntry},
-                      {'H', SixPoint},
-                      {'P', SixPoint},
-                      {'M', OpenEntry},
-                      {'R', OpenEntry}},
-                     true},
-        SequenceCase{"DominoRefusedDropsThenTheOpenEntry",
-                     true,
-                     {{'P', Bar},
-                      {'M', BlockedEntry},
-                      {'R', BlockedEntry},
-                      {'P', FivePoint},
-                      {'R', FivePoint},
-                      {'P', Nowhere},
-                      {'R', Nowhere},
-                      {'M', OpenEntry},
-                      {'R', OpenEntry}},
-                     true},
-        // A click on the bar checker enters it with the larger die.
-        SequenceCase{"DominoClickOnTheBar", true, {{'P', Bar}, {'R', Bar}}, true},
-        SequenceCase{"DominoPressOnTheBarReleaseOnTheSix",
-                     true,
-                     {{'P', Bar}, {'R', SixPoint}, {'P', Bar}, {'R', OpenEntry}},
-                     true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(
+            // A refused drop keeps the bar checker lifted: the press on the 6 point picks
+            // up nothing, and the release on the 5 point is the bar checker's refused drop.
+            SequenceCase{"RefusedDropThenDragFromTheSix",
+                         {{'P', Bar},
+                          {'M', BlockedEntry},
+                          {'R', BlockedEntry},
+                          {'P', SixPoint},
+                          {'M', FivePoint},
+                          {'R', FivePoint}},
+                         false},
+            SequenceCase{"DropOverNoPointThenDragFromTheSix",
+                         {{'P', Bar},
+                          {'M', Nowhere},
+                          {'R', Nowhere},
+                          {'P', SixPoint},
+                          {'M', FivePoint},
+                          {'R', FivePoint}},
+                         false},
+            SequenceCase{"RefusedDropThenClickOnTheSix",
+                         {{'P', Bar}, {'M', Three}, {'R', Three}, {'P', SixPoint}, {'R', SixPoint}},
+                         false},
+            // Back on the bar after a drag: put back; then the 6 point is refused outright.
+            SequenceCase{"RefusedDropBackOnTheBarThenTheSix",
+                         {{'P', Bar},
+                          {'M', Three},
+                          {'R', Three},
+                          {'M', Bar},
+                          {'P', Bar},
+                          {'R', Bar},
+                          {'P', SixPoint},
+                          {'M', FivePoint},
+                          {'R', FivePoint}},
+                         false},
+            SequenceCase{
+                "TheSixFirst",
+                {{'P', SixPoint}, {'M', FivePoint}, {'R', FivePoint}, {'P', SixPoint}, {'R', SixPoint}},
+                false},
+            // The lifted checker follows the mouse with the button up; the next release
+            // anywhere is its drop.
+            SequenceCase{"RefusedDropFollowsTheMouseToTheOpenEntry",
+                         {{'P', Bar},
+                          {'M', BlockedEntry},
+                          {'R', BlockedEntry},
+                          {'H', SixPoint},
+                          {'P', SixPoint},
+                          {'M', OpenEntry},
+                          {'R', OpenEntry}},
+                         true},
+            SequenceCase{"RefusedDropsThenTheOpenEntry",
+                         {{'P', Bar},
+                          {'M', BlockedEntry},
+                          {'R', BlockedEntry},
+                          {'P', FivePoint},
+                          {'R', FivePoint},
+                          {'P', Nowhere},
+                          {'R', Nowhere},
+                          {'M', OpenEntry},
+                          {'R', OpenEntry}},
+                         true},
+            // A click on the bar checker enters it with the larger die.
+            SequenceCase{"ClickOnTheBar", {{'P', Bar}, {'R', Bar}}, true},
+            SequenceCase{"PressOnTheBarReleaseOnTheSix",
+                         {{'P', Bar}, {'R', SixPoint}, {'P', Bar}, {'R', OpenEntry}},
+                         true}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Dominoes" : "");
+    });
 
 // ---- the marks of a lift --------------------------------------------------------------
 
