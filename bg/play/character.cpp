@@ -270,14 +270,14 @@ void Character::ApplyCubeResponse(CubeResponse response)
         host->ShowMessageBox("Doubling...", text.c_str(), "Cube", variant);
     switch (response) {
     case CubeTake:
-        if (game)
-            game->AddEvent(CubeDoubled, this, v);
         cube->Double(playerId);
+        if (game)
+            game->AddCubeEvent(CubeDoubled, this, v, *board);
         break;
     case CubeBeaver:
-        if (game)
-            game->AddEvent(CubeBeavered, opponent, 2 * v);
         cube->DoubleOrBeaver(playerId, true);
+        if (game)
+            game->AddCubeEvent(CubeBeavered, opponent, 2 * v, *board);
         break;
     default:
         if (game)

@@ -396,6 +396,19 @@ void BgGame::AddEvent(int32_t type, const PlayerRecord* character, int32_t value
         return;
     records.push_back(BgBoard::ForEvent(type, character, value));
     ++eventCount;
+    // A finished game waits for no roll.
+    if (IsOver())
+        pending.reset();
+}
+
+void BgGame::AddCubeEvent(int32_t type, const PlayerRecord* character, int32_t value, Board& board)
+{
+    if (IsOver())
+        return;
+    const bool waiting = pending != nullptr || RemoveUnrolledRecord();
+    AddEvent(type, character, value);
+    if (waiting)
+        SetPendingBoard(board);
 }
 
 void BgGame::SetPendingBoard(Board& board)

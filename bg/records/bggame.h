@@ -129,6 +129,10 @@ public:
 
     void AddPosition(Board& board, const char* annotation, bool keep);
     void AddEvent(int32_t type, const PlayerRecord* character, int32_t value);
+    // A double or beaver, the board's cube already turned: a position that waits for a
+    // roll (also one read back from a file as the last record) follows the event with
+    // the cube as it now is.
+    void AddCubeEvent(int32_t type, const PlayerRecord* character, int32_t value, Board& board);
     void SetPendingBoard(Board& board);
     const BgBoard* PendingBoard() const { return pending.get(); }
     bool IsOver() const;

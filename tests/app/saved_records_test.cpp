@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -6,11 +7,15 @@
 #include <gtest/gtest.h>
 
 #include "app/boardview.h"
+#include "app/htmlview.h"
 #include "bg/board/board.h"
+#include "bg/board/cube.h"
 #include "bg/play/backgammongame.h"
 #include "bg/play/character.h"
 #include "bg/records/bgmatch.h"
 #include "common/idf.h"
+#include "html/htmllink.h"
+#include "html/htmloutput.h"
 #include "platform/filedialog.h"
 #include "platform/frame.h"
 #include "support/xml_check.h"
@@ -68,6 +73,31 @@ protected:
 
     // Saves the controller's state in every form and loads each file back.
     void SaveAndLoadEveryForm();
+
+    // At the human's next turn, before the roll, Game > Double; the computer takes.
+    void DoubleBeforeTheRoll()
+    {
+        StartMatch();
+        for (int turn = 0; turn < 4 && GameBoard()->GetDice().MovesLeft() > 0; ++turn)
+            PlayHumanTurn();
+        ASSERT_EQ(Match()->PlayerToMove(), Match()->Player1());
+        ASSERT_EQ(GameBoard()->GetDice().MovesLeft(), 0);
+        {
+            const dialogtest::Script script(*game(), {Acknowledge()});
+            ASSERT_TRUE(frame()->ChooseMenuItem(106));
+        }
+        ASSERT_EQ(texts, std::vector<std::string>{"Automaton accepts the cube at 2."});
+        texts.clear();
+    }
+
+    // The double events of a record.
+    static int Doubles(const BgGame& record)
+    {
+        int doubles = 0;
+        for (int i = 0; i < record.RecordCount(); ++i)
+            doubles += record.GetRecord(i)->Type() == CubeDoubled ? 1 : 0;
+        return doubles;
+    }
 };
 
 void SavedRecordsTest::SaveAndLoadEveryForm()
@@ -258,6 +288,114 @@ TEST_F(SavedRecordsTest, ABoardLoadedBeforeItsRoll)
     EXPECT_EQ(record.PendingBoard(), nullptr);
     EXPECT_EQ(record.StartingPlayer(), 0);
     EXPECT_EQ(std::string(record.GetRecord(0)->GetPointsString()), start);
+}
+
+// A cube doubled before the roll is part of what the exit saves: the match continued
+// from the welcome page has the cube where it was, in the controller and on the
+// screen, the page shows that position, and the double stays recorded once, however
+// often the match is continued.
+TEST_F(SavedRecordsTest, ADoubledCubeSurvivesTheExitAndContinue)
+{
+    DoubleBeforeTheRoll();
+    const auto cubeOf = [this] { return dynamic_cast<Cube*>(GameBoard()->GetCube()); };
+    ASSERT_NE(cubeOf(), nullptr);
+    ASSERT_EQ(std::string(cubeOf()->ToString()), "1W");
+    // What the screen shows of the cube.
+    const auto shownCube = [this, &cubeOf] {
+        view->Invalidate(false);
+        view->UpdateWindow();
+        const Cube& cube = *cubeOf();
+        std::vector<uint32_t> pixels{uint32_t(cube.X()), uint32_t(cube.Y())};
+        for (int y = cube.Y(); y < cube.Y() + cube.Height(); ++y)
+            for (int x = cube.X(); x < cube.X() + cube.Width(); ++x)
+                pixels.push_back(view->GetSurface().GetPixel(x, y).ToPixel());
+        return pixels;
+    };
+    const std::vector<uint32_t> doubled = shownCube();
+    const std::string points = GameBoard()->GetPointsString();
+    const std::filesystem::path current = folder / "Temp" / "CurrentGame.bgm";
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("continued " + std::to_string(run) + " times");
+        // Game > Exit, answered Yes.
+        {
+            const dialogtest::Script script(*game(), {[](platform::Dialog& dialog) { dialog.CmOk(); }});
+            frame()->ChooseMenuItem(105);
+        }
+        ASSERT_FALSE(frame()->IsCreated());
+        Stop();
+        BgMatch saved;
+        ASSERT_TRUE(saved.FromFile(current.string().c_str())) << saved.LastError();
+        std::unique_ptr<BgGame> inProgress = saved.TakeGameInProgress();
+        ASSERT_NE(inProgress, nullptr);
+        EXPECT_EQ(Doubles(*inProgress), 1);
+        const BgBoard* last = inProgress->GetRecord(inProgress->RecordCount() - 1);
+        ASSERT_FALSE(last->IsEvent());
+        EXPECT_EQ(records_test::Str(last->GetCubeString()), "1W");
+
+        // The welcome page offers the match with a picture of its position.
+        Game::ResetColdStartForTest();
+        Start();
+        HTMLView* page = game()->GetHtmlView();
+        ASSERT_NE(page, nullptr);
+        std::vector<HTMLPlaced> placed;
+        page->GetOutput()->SetRecorder(&placed);
+        ASSERT_TRUE(page->LoadPage("?welcome", false, false, true, true));
+        page->Invalidate(true);
+        page->UpdateWindow();
+        page->GetOutput()->SetRecorder(nullptr);
+        const auto board = std::find_if(placed.begin(), placed.end(), [](const HTMLPlaced& item) {
+            return item.kind == HTMLPlaced::Board && item.width == 200;
+        });
+        ASSERT_NE(board, placed.end());
+        EXPECT_EQ(board->text, points);
+        const HTMLLink* link = nullptr;
+        for (const auto& candidate : page->GetOutput()->GetLinks())
+            if (candidate->GetAddress() && std::string(candidate->GetAddress()).rfind("#*load ", 0) == 0)
+                link = candidate.get();
+        ASSERT_NE(link, nullptr);
+        // "Continue current match".
+        page->EvLButtonUp(0, platform::Point(link->x + link->width / 2, link->y + link->height / 2));
+        Pump();
+        view = game()->GetBoardView();
+        ASSERT_NE(Match(), nullptr);
+        EXPECT_EQ(std::string(GameBoard()->GetPointsString()), points);
+        EXPECT_EQ(std::string(cubeOf()->ToString()), "1W");
+        EXPECT_EQ(shownCube(), doubled);
+        // The computer holds the cube: a second double is refused and recorded nowhere.
+        ASSERT_EQ(Match()->PlayerToMove(), Match()->Player1());
+        {
+            const dialogtest::Script script(*game(), {});
+            frame()->ChooseMenuItem(106);
+        }
+        EXPECT_TRUE(texts.empty());
+        EXPECT_EQ(std::string(cubeOf()->ToString()), "1W");
+        EXPECT_EQ(Status(), "Your opponent holds the cube");
+    }
+}
+
+// Edit > Save match after a double before the roll, then Load match: the same cube,
+// the double recorded once, and the roll still to come.
+TEST_F(SavedRecordsTest, ADoubledCubeSurvivesSaveMatchAndLoadMatch)
+{
+    DoubleBeforeTheRoll();
+    const std::filesystem::path path = folder / "doubled.bgm";
+    Command(202, path);
+    ASSERT_EQ(Status(), "Match saved.");
+    Command(201, path);
+    ASSERT_EQ(Status(), "Match loaded.");
+    EXPECT_EQ(std::string(GameBoard()->GetCube()->ToString()), "1W");
+    EXPECT_EQ(Match()->PlayerToMove(), Match()->Player1());
+    EXPECT_EQ(GameBoard()->GetDice().MovesLeft(), 0);
+    ASSERT_NE(Match()->GetGameRecord(), nullptr);
+    EXPECT_EQ(Doubles(*Match()->GetGameRecord()), 1);
+    // The roll that follows takes the place of the position that waited for it.
+    ClickDice();
+    ASSERT_GT(GameBoard()->GetDice().MovesLeft(), 0);
+    const BgGame& record = *Match()->GetGameRecord();
+    EXPECT_EQ(record.PendingBoard(), nullptr);
+    EXPECT_EQ(record.GetRecord(record.RecordCount() - 2)->Type(), CubeDoubled);
+    EXPECT_EQ(records_test::Str(record.GetRecord(record.RecordCount() - 1)->GetCubeString()), "1W");
 }
 
 } // namespace

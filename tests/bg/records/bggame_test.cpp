@@ -1,8 +1,11 @@
 #include "bg/records/bggame.h"
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "bg/board/board.h"
+#include "bg/board/cube.h"
 #include "bg/board/rules.h"
 #include "bg/play/character.h"
 #include "common/idf.h"
@@ -179,6 +182,52 @@ TEST(BgGame, UnrolledPositionIsReplacedByTheNextOne)
     EXPECT_EQ(game.StartingPlayer(), 0);
     EXPECT_EQ(game.PlayerToMoveAfter(2), 0);
     EXPECT_EQ(game.PlayerToMoveAfter(3), 1);
+}
+
+// A double before the roll: the position that waits for the roll follows the event with
+// the cube turned, whether it waited in play or came back from a file as the last
+// record; once the game is over nothing waits for a roll.
+TEST(BgGame, ADoubleBeforeTheRollLeavesThePositionWaitingWithTheTurnedCube)
+{
+    for (const bool readBack : {false, true}) {
+        SCOPED_TRACE(readBack ? "read back from a file" : "waiting in play");
+        Board board;
+        board.SetCubeFactory([](Board&) -> std::unique_ptr<BoardCube> { return std::make_unique<Cube>(); });
+        board.ApplyRules(BackgammonRules().GetBoardRules());
+        ASSERT_NE(board.GetCube(), nullptr);
+        Character ann{"Ann", true, 0, 0, Hardest};
+        Character bob{"Bob", false, 1, 1, Hard};
+        BgGame played(nullptr, 1);
+        played.SetPlayers(1, &ann, &bob, true);
+        board.GetDice().SetDice(3, 1);
+        played.AddPosition(board, nullptr, false);
+        board.GetDice().HideBoth();
+        played.SetPendingBoard(board);
+        BgGame loaded(nullptr, 1);
+        if (readBack) {
+            IDF document;
+            ASSERT_TRUE(played.SaveGame(document));
+            ASSERT_TRUE(loaded.Load(document.Root())) << loaded.LastError();
+            ASSERT_EQ(loaded.RecordCount(), 2);
+        }
+        BgGame& game = readBack ? loaded : played;
+
+        ASSERT_TRUE(dynamic_cast<Cube&>(*board.GetCube()).Double(0));
+        game.AddCubeEvent(CubeDoubled, &ann, 1, board);
+        ASSERT_EQ(game.RecordCount(), 2);
+        EXPECT_EQ(game.GetRecord(1)->Type(), CubeDoubled);
+        ASSERT_NE(game.PendingBoard(), nullptr);
+        EXPECT_EQ(Str(game.PendingBoard()->GetCubeString()), "1W");
+        IDF document;
+        ASSERT_TRUE(game.SaveGame(document));
+        BgGame again(nullptr, 1);
+        ASSERT_TRUE(again.Load(document.Root())) << again.LastError();
+        ASSERT_EQ(again.RecordCount(), 3);
+        EXPECT_EQ(Str(again.GetRecord(2)->GetCubeString()), "1W");
+
+        game.AddEvent(GameResigned, &ann, 2);
+        EXPECT_EQ(game.PendingBoard(), nullptr);
+    }
 }
 
 TEST(BgGame, EventWithoutPlayerIsWrittenAsAmpersandAndReadBackWithoutName)
