@@ -153,6 +153,18 @@ void BackgammonGame::PumpMessages()
     host.PumpMessages();
 }
 
+std::string BackgammonGame::MessageWithName(int32_t id, const char* name) const
+{
+    std::string text;
+    for (const char c : host.MessageText(id)) {
+        if (c == '%')
+            text += name ? name : "";
+        else
+            text += c;
+    }
+    return text;
+}
+
 std::string BackgammonGame::PipCountText() const
 {
     if (!board || !rules->analysis)

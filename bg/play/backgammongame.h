@@ -178,7 +178,8 @@ public:
     // game in progress and no turn is being played.
     bool CanPlayFromHere() const;
     // The turn of the position at index of the current game's record is played again:
-    // the later records go, the dice are rolled anew and the side to move acts. False,
+    // the later records go, the board takes the position with the roll it holds and the
+    // side to move plays that roll (or rolls, when the position holds none). False,
     // with nothing changed, when there is no such position or it cannot be set.
     bool PlayFromHere(int32_t index);
 
@@ -209,6 +210,8 @@ private:
     friend class Character;
 
     bool HasTimeLoser() const;
+    // A message of the host with every '%' replaced by the name.
+    std::string MessageWithName(int32_t id, const char* name) const;
     bool ForfeitIfStuck();
     bool CheckLostOnTime();
     void MarkCrawfordAtStart();

@@ -545,14 +545,16 @@ bool BackgammonGame::PlayFromHere(int32_t index)
         player->CancelLift();
         player->StopClock();
     }
-    // The record holds the position as its mover rolled: that mover rolls again.
+    // The position comes back with the roll its mover had: the same roll is played
+    // again, not a new one.
     Character* const mover = gameRecord->PlayerToMoveAfter(index) == 1 ? player2.get() : player1.get();
     entry->ApplyTo(*board);
     gameRecord->TakeBackFrom(index);
-    board->GetDice().SetDice(-1, -1);
-    board->GetDice().Draw();
-    // The loop counts the turn it starts.
-    turnCount = index - 1;
+    const bool rolled = board->GetDice().MovesLeft() > 0;
+    // The record goes on from the position as rolled, as a turn of the loop leaves it;
+    // its annotation stays with it.
+    if (rolled)
+        gameRecord->AddPosition(*board, nullptr, false);
     gameOver = false;
     paused = false;
     ++gameSerial;
@@ -561,9 +563,22 @@ bool BackgammonGame::PlayFromHere(int32_t index)
         player->MarkTurnStart();
     }
     SetPlayerToMove(mover);
-    humanMustAct = false;
+    // The status bar no longer tells of a play that was taken back; a computer tells
+    // of its turn itself.
+    if (mover->IsHuman())
+        host.SetStatusText(MessageWithName(1008, mover->GetName()).c_str());
     ShowPipCounts();
     host.Repaint();
-    PlayTurns(true);
+    if (rolled && mover->IsHuman()) {
+        turnCount = index;
+        humanMustAct = true;
+        ForfeitIfStuck();
+        return true;
+    }
+    // The loop counts the turn it starts; a position without a roll starts as any
+    // turn does.
+    turnCount = index - 1;
+    humanMustAct = false;
+    PlayTurns(!rolled);
     return true;
 }

@@ -351,17 +351,7 @@ void BackgammonGame::StartGame()
     SetPlayerToMove(starter);
     if (gameRecord)
         gameRecord->AddPosition(*board, nullptr, false);
-    const std::string text = [&] {
-        std::string t;
-        for (const char c : host.MessageText(1012)) {
-            if (c == '%')
-                t += starter->GetName();
-            else
-                t += c;
-        }
-        return t;
-    }();
-    host.SetStatusText(text.c_str());
+    host.SetStatusText(MessageWithName(1012, starter->GetName()).c_str());
     ++loopDepth;
     if (loopDepth > maxLoopDepth)
         maxLoopDepth = loopDepth;

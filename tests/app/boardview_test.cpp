@@ -379,6 +379,59 @@ TEST_F(BoardViewShowsTest, ARepaintForgetsTheHintSoThatAClickDoesNotDrawItAgain)
     EXPECT_TRUE(Match()->IsHintShown());
 }
 
+// Analyse > Browse current game, "|<", "Play from here": the board takes the opening
+// position with the roll it held, drawn as it was, and the human plays that roll; the
+// status bar no longer tells of the computer's play that was taken back.
+TEST_F(BoardViewShowsTest, PlayFromHereGivesTheBoardTheRecordedRoll)
+{
+    BackgammonRules rules = QuietRules();
+    rules.seed = 2; // the human has the opening roll
+    StartMatch(rules.GetRulesString());
+    ASSERT_EQ(Match()->PlayerToMove(), Match()->Player1());
+    ASSERT_GT(GameBoard()->GetDice().MovesLeft(), 0);
+    const std::string points = GameBoard()->GetPointsString();
+    const std::string dice = GameBoard()->GetDiceString();
+    const auto shownDice = [this] {
+        view->Invalidate(false);
+        view->UpdateWindow();
+        std::vector<uint32_t> pixels;
+        for (const Die* die : {&GameBoard()->GetDice().GetDie1(), &GameBoard()->GetDice().GetDie2()})
+            for (int y = die->Y(); y < die->Y() + die->Height(); ++y)
+                for (int x = die->X(); x < die->X() + die->Width(); ++x)
+                    pixels.push_back(Surface().GetPixel(x, y).ToPixel());
+        return pixels;
+    };
+    const std::vector<uint32_t> opening = shownDice();
+    const std::vector<std::string> played = PlayHumanTurn();
+    ASSERT_FALSE(played.empty());
+    ASSERT_EQ(Match()->PlayerToMove(), Match()->Player1());
+    const std::string computersPlay = frame()->GetStatusBar().GetText();
+    ASSERT_EQ(computersPlay.rfind("Automaton moves ", 0), 0u);
+
+    std::string browsed;
+    {
+        dialogtest::Script script(*game(), {[&browsed](platform::Dialog& dialog) {
+            dialogtest::Click(dialog, 170);
+            browsed = dialogtest::TextOf(dialog, 220);
+            dialogtest::Click(dialog, 176);
+        }});
+        ASSERT_TRUE(frame()->ChooseMenuItem(103));
+    }
+    EXPECT_NE(browsed.find("Bashful to play"), std::string::npos) << browsed;
+    EXPECT_EQ(std::string(GameBoard()->GetPointsString()), points);
+    EXPECT_EQ(std::string(GameBoard()->GetDiceString()), dice);
+    EXPECT_EQ(shownDice(), opening);
+    EXPECT_EQ(frame()->GetStatusBar().GetText(), "Your move Bashful");
+    EXPECT_TRUE(Match()->HumanMustAct());
+    // A click on a checker plays the same roll: nothing asks for the dice to be rolled.
+    const std::vector<std::string> again = PlayHumanTurn();
+    EXPECT_FALSE(again.empty());
+    const BgGame& record = *Match()->GetGameRecord();
+    ASSERT_GE(record.RecordCount(), 1);
+    EXPECT_EQ(std::string(record.GetRecord(0)->GetDiceString()), dice);
+    EXPECT_EQ(std::string(record.GetRecord(0)->GetMoveText()).rfind("Bashful moves ", 0), 0u);
+}
+
 // Names in boxes under the board: the player to move in a raised grey box, the local
 // player's name in red, the other's in white.
 TEST_F(BoardViewShowsTest, TheLabelsMarkThePlayerToMoveAndShowTheLocalPlayerInRed)

@@ -483,15 +483,22 @@ TEST_F(PlayFromHereTest, TheTurnOfTheBrowsedPositionIsPlayedAgainAndTheGameGoesO
         if (c.which != 0) {
             const int32_t wanted = c.which == 1 ? 0 : 1;
             index = -1;
+            // A roll that was played (one that could not be is forfeited again).
             for (int n = record->RecordCount() - 2; n > 0 && index < 0; --n)
-                if (!record->GetRecord(n)->IsEvent() && record->PlayerToMoveAfter(n) == wanted)
+                if (!record->GetRecord(n)->IsEvent() && record->GetRecord(n)->GetMoveText() &&
+                    record->PlayerToMoveAfter(n) == wanted)
                     index = n;
             ASSERT_GT(index, 0);
         }
+        const auto shown = [this](int n) {
+            const BgBoard* entry = record->GetRecord(n);
+            return std::string(entry->IsEvent() ? "event" : entry->GetPointsString());
+        };
         std::vector<std::string> kept;
         for (int n = 0; n < index; ++n)
-            kept.push_back(record->GetRecord(n)->GetPointsString());
+            kept.push_back(shown(n));
         const std::string browsed = record->GetRecord(index)->GetPointsString();
+        const std::string roll = record->GetRecord(index)->GetDiceString();
         const bool humanMoves = record->PlayerToMoveAfter(index) == 0;
         record->GetRecord(index)->SetAnnotation("Try the other play");
         // Mid-turn: a checker lifted and the hint drawn.
@@ -509,19 +516,28 @@ TEST_F(PlayFromHereTest, TheTurnOfTheBrowsedPositionIsPlayedAgainAndTheGameGoesO
         EXPECT_TRUE(host.hintLines.empty());
         ASSERT_GE(record->RecordCount(), index);
         for (int n = 0; n < index; ++n)
-            EXPECT_EQ(record->GetRecord(n)->GetPointsString(), kept[size_t(n)]) << "record " << n;
+            EXPECT_EQ(shown(n), kept[size_t(n)]) << "record " << n;
         EXPECT_EQ(game->PlayerToMove(), Human());
         EXPECT_TRUE(game->HumanMustAct());
+        // The browsed position comes back with its roll, which is played again: the
+        // record holds it once more, with no play yet when the human is to play it.
+        ASSERT_EQ(record->RecordCount(), index + 1);
+        EXPECT_EQ(record->GetRecord(index)->GetPointsString(), browsed);
+        EXPECT_EQ(record->GetRecord(index)->GetDiceString(), roll);
         if (humanMoves) {
-            // The human rolls again from the browsed position.
-            EXPECT_EQ(record->RecordCount(), index);
+            EXPECT_EQ(record->GetRecord(index)->GetMoveText(), nullptr);
             EXPECT_EQ(board->GetPointsString(), browsed);
-            EXPECT_FALSE(Rolled());
+            EXPECT_EQ(board->GetDiceString(), roll);
+            EXPECT_EQ(host.LastStatus(), "Your move Bashful");
             EXPECT_EQ(game->GetTurnCount(), index);
         } else {
-            // The computer rolled again from the browsed position and played.
-            ASSERT_GT(record->RecordCount(), index);
-            EXPECT_EQ(record->GetRecord(index)->GetPointsString(), browsed);
+            // The computer played the same roll and the human rolls next.
+            EXPECT_EQ(std::string(record->GetRecord(index)->GetMoveText()
+                                      ? record->GetRecord(index)->GetMoveText()
+                                      : "")
+                          .rfind("Robot moves ", 0),
+                      0u);
+            EXPECT_FALSE(Rolled());
             EXPECT_EQ(game->GetTurnCount(), index + 1);
         }
         ASSERT_NO_FATAL_FAILURE(PlayToTheEnd());
