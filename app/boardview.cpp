@@ -157,11 +157,14 @@ BackgammonRules BoardView::RulesForNewMatch() const
     if (entry) {
         if (const char* text = entry->GetRules(); text && *text)
             rules.SetRulesString(text, false);
-        return rules;
+    } else if (!rulesText.empty()) {
+        rules = BackgammonRules::FromRulesString(rulesText.c_str());
+    } else {
+        rules.SetPlayer1Name(game ? game->GetPlayerName() : "Bashful");
     }
-    if (!rulesText.empty())
-        return BackgammonRules::FromRulesString(rulesText.c_str());
-    rules.SetPlayer1Name(game ? game->GetPlayerName() : "Bashful");
+    // After a challenge match (abandoned, or its series over) the dialog's match is an
+    // ordinary one: it is scored by no series and ends with its summary.
+    rules.challenge = false;
     return rules;
 }
 
@@ -371,7 +374,9 @@ bool BoardView::ChallengeMatchFinished(BackgammonGame&, int32_t localPoints, int
     // Scored whether or not the series counts as running yet: the series that start
     // at code 0 count as running only once their first match is finished.
     BackgammonChallengeManager* manager = Challenges();
-    if (!manager)
+    // Without a series (it was abandoned) there is nothing to score into: the match
+    // ends as an ordinary one.
+    if (!manager || !manager->Current())
         return false;
     const bool more = manager->MatchFinished(localPoints, opponentPoints, DialogParent(), Atlas());
     if (game)

@@ -142,8 +142,9 @@ public:
     // Manual dice rolls.
     bool AskForDice(const char* caption, const char* text, int maxLength, std::string& answer) override;
 
-    // The rules a new match starts from: the entry's, the last rules text, or the
-    // defaults with player 1 from the settings.
+    // The rules a new match of the new-match dialog starts from: the entry's, the last
+    // rules text, or the defaults with player 1 from the settings; never those of a
+    // challenge match, which only the challenge commands start.
     BackgammonRules RulesForNewMatch() const;
     // "-" stands for a style with every option off, so that it survives being stored.
     static std::string StyleSetting(const char* styleString);

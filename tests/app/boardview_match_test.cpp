@@ -175,6 +175,68 @@ TEST_F(BoardViewMatchTest, FinishingASeriesOffersTheChoiceOfTheNextOne)
     EXPECT_EQ(Match()->GetRules().startVariant, chosen->StartVariantOf(chosen->FirstCode()));
 }
 
+// Challenge > Abandon Challenge in the second match of a series: whether the player
+// starts an ordinary match from the new-match dialog that follows or plays the
+// abandoned one on, that match has the program's caption and ends with its summary and
+// the new-match dialog; no series is scored and none is offered.
+TEST_F(BoardViewMatchTest, AfterAbandoningAChallengeTheNextMatchIsAnOrdinaryOne)
+{
+    for (const bool startAnother : {true, false}) {
+        SCOPED_TRACE(startAnother ? "a match from the new-match dialog" : "the abandoned match played on");
+        Start();
+        view = game()->GetBoardView();
+        ASSERT_TRUE(game()->ExecuteCommand("startchallenge", "Beginner"));
+        Pump();
+        ResignGame({Acknowledge(), Acknowledge()});
+        Pump();
+        ASSERT_TRUE(Challenges()->IsRunning());
+        ASSERT_TRUE(frame()->IsCommandEnabled(902));
+        const BackgammonGame* abandoned = Match();
+        opened.clear();
+        {
+            Script script(*game(), {[this](Dialog& question) {
+                                        opened.push_back(question.GetResourceId());
+                                        EXPECT_EQ(question.GetCaption(), "End Challenge");
+                                        question.CmOk();
+                                    },
+                                    [this, startAnother](Dialog& newMatch) {
+                                        opened.push_back(newMatch.GetResourceId());
+                                        if (startAnother)
+                                            dialogtest::Click(newMatch, platform::IDOK);
+                                        else
+                                            newMatch.CmCancel();
+                                    }});
+            ASSERT_TRUE(frame()->ChooseMenuItem(902));
+            Pump();
+        }
+        EXPECT_EQ(opened, (std::vector<int>{kYesNoDialogId, kNewMatchDialogId}));
+        EXPECT_EQ(Challenges()->Current(), nullptr);
+        ASSERT_NE(Match(), nullptr);
+        EXPECT_EQ(Match() != abandoned, startAnother);
+        if (startAnother) {
+            EXPECT_FALSE(Match()->GetRules().challenge);
+            EXPECT_EQ(frame()->GetCaption(), "Varnley Backgammon");
+        }
+        EXPECT_FALSE(BackgammonRules::FromRulesString(view->GetEntry()->GetRules()).challenge);
+
+        opened.clear();
+        ResignGame({[this](Dialog& summary) {
+                        opened.push_back(summary.GetResourceId());
+                        dialogtest::Click(summary, platform::IDOK);
+                    },
+                    [this](Dialog& newMatch) {
+                        opened.push_back(newMatch.GetResourceId());
+                        newMatch.CmCancel();
+                    }});
+        Pump();
+        EXPECT_EQ(opened, (std::vector<int>{kResignDialogId, kMatchSummaryDialogId, kNewMatchDialogId}));
+        EXPECT_EQ(Challenges()->Current(), nullptr);
+        EXPECT_EQ(Challenges()->Nth(0)->MatchesPlayed(), 0);
+        Stop();
+        Game::ResetColdStartForTest();
+    }
+}
+
 // Analyse > Match...: Browse opens the match browser on the match, Save saves it; both
 // keep the summary open.
 TEST_F(BoardViewMatchTest, TheSummaryBrowsesAndSavesTheMatchInPlay)
