@@ -380,8 +380,8 @@ TEST_F(BoardViewShowsTest, ARepaintForgetsTheHintSoThatAClickDoesNotDrawItAgain)
 }
 
 // Analyse > Browse current game, "|<", "Play from here": the board takes the opening
-// position with the roll it held, drawn as it was, and the human plays that roll; the
-// status bar no longer tells of the computer's play that was taken back.
+// position with the roll it held, both dice drawn with their faces, and the human plays
+// that roll; the status bar no longer tells of the computer's play that was taken back.
 TEST_F(BoardViewShowsTest, PlayFromHereGivesTheBoardTheRecordedRoll)
 {
     BackgammonRules rules = QuietRules();
