@@ -424,6 +424,8 @@ void BoardView::EditorOff()
     Character* local = currentGame ? currentGame->LocalPlayer() : nullptr;
     if (currentGame && currentGame->GetMatch() && local)
         currentGame->GetMatch()->MarkCheated(local->GetName());
+    if (currentGame)
+        currentGame->ReturnToGame();
 }
 
 // ---- painting and input ----------------------------------------------------------------

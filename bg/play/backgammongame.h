@@ -84,6 +84,12 @@ public:
     // After a board, game or match was loaded: the side to move acts (a computer plays
     // at once, a human is waited for); a game ended after this is scored.
     void ResumeAfterLoad(Character* toMove);
+    // The human to move acts on a position it was given (loaded, pasted or edited).
+    // Before its roll it sees blank dice where its turn puts them (in the domino game,
+    // a hand to choose from); a roll that it cannot play is forfeited.
+    void HandToHuman();
+    // Edit > Return to game: the board editor hands the position back to the game.
+    void ReturnToGame();
 
     // Mouse input of the board window.
     void MoveClick(int32_t x, int32_t y, bool down);
@@ -213,6 +219,8 @@ private:
     // A message of the host with every '%' replaced by the name.
     std::string MessageWithName(int32_t id, const char* name) const;
     bool ForfeitIfStuck();
+    // The blank dice of the human to move, in the place where its turn starts them.
+    void ShowDiceToRoll();
     bool CheckLostOnTime();
     void MarkCrawfordAtStart();
     void RecordPoints();

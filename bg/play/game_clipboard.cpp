@@ -50,9 +50,9 @@ bool BackgammonGame::PasteBoard()
     }
     ShowPipCounts();
     host.Repaint();
-    // A human left with a roll it cannot play would wait for a click that never counts.
+    // The human goes on with the pasted dice, or rolls when they are blank.
     if (humanMustAct && !IsGameOver())
-        ForfeitIfStuck();
+        HandToHuman();
     return true;
 }
 

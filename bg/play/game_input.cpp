@@ -396,6 +396,23 @@ void BackgammonGame::EditBoardClick(int32_t x, int32_t y, bool down)
         playerToMove->EditBoardClick(x, y, down);
 }
 
+void BackgammonGame::ReturnToGame()
+{
+    if (!board || retired || IsBusy())
+        return;
+    // A checker whose drop the editor refused goes back to its point: play would take
+    // it for the mover's own lifted checker.
+    bool lifted = false;
+    for (Character* player : {player1.get(), player2.get()}) {
+        lifted = lifted || player->IsLifting();
+        player->CancelLift();
+    }
+    if (lifted)
+        host.Repaint();
+    if (humanMustAct && !IsGameOver())
+        HandToHuman();
+}
+
 void BackgammonGame::MouseMove(int32_t x, int32_t y)
 {
     if (playerToMove && !retired)

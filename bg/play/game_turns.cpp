@@ -384,10 +384,7 @@ void BackgammonGame::PlayTurns(bool startOfTurn)
                 if (gameRecord)
                     gameRecord->SetPendingBoard(*board);
             } else if (playerToMove->IsHuman()) {
-                Dice& dice = board->GetDice();
-                dice.SetPlaceForSide(dice.SideOf(playerToMove->GetSide() == 1));
-                dice.Place(3);
-                dice.Blank(true);
+                ShowDiceToRoll();
                 if (gameRecord)
                     gameRecord->SetPendingBoard(*board);
             }
@@ -496,12 +493,40 @@ void BackgammonGame::ResumeAfterLoad(Character* toMove)
     }
     const bool rolled = board->GetDice().MovesLeft() > 0;
     if (playerToMove->IsHuman()) {
-        humanMustAct = true;
-        ForfeitIfStuck();
+        HandToHuman();
         return;
     }
     humanMustAct = false;
     PlayTurns(!rolled);
+}
+
+void BackgammonGame::ShowDiceToRoll()
+{
+    Dice& dice = board->GetDice();
+    dice.SetPlaceForSide(dice.SideOf(playerToMove->GetSide() == 1));
+    dice.Place(3);
+    dice.Blank(true);
+}
+
+void BackgammonGame::HandToHuman()
+{
+    if (!board || !playerToMove || !playerToMove->IsHuman())
+        return;
+    humanMustAct = true;
+    if (board->GetDice().MovesLeft() > 0) {
+        ForfeitIfStuck();
+        return;
+    }
+    // Whatever the position came with (dice hidden, faces of a roll played, dice in
+    // the middle), the roll is to come: the human sees what to click, as at the start
+    // of any of its turns.
+    if (!board->IsDominoMode())
+        ShowDiceToRoll();
+    else if (!board->HasDominoesLeft())
+        board->DealDominoes(true, true, nullptr);
+    // The position waiting for the roll is kept as it shows.
+    if (gameRecord && gameRecord->PendingBoard())
+        gameRecord->SetPendingBoard(*board);
 }
 
 bool BackgammonGame::ForfeitIfStuck()

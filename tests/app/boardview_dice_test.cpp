@@ -16,6 +16,7 @@
 #include "bg/records/bggame.h"
 #include "platform/bitmap.h"
 #include "platform/clock.h"
+#include "platform/filedialog.h"
 #include "platform/sound.h"
 #include "tests/bg/board_support.h"
 
@@ -324,6 +325,268 @@ TEST_F(TurnDiceTest, ComputerAgainstComputerShowsOnlyTheMoversDice)
         Stop();
         Game::ResetColdStartForTest();
     }
+}
+
+// ---- a human to roll sees the blank dice -----------------------------------------------
+
+// Two humans. The blank dice that each sees on the screen at the start of its turns are
+// what every other way to a human's roll must show: a pasted or loaded position without
+// a roll, Play from here on a position recorded before its roll, the board editor.
+class BlankDiceTest : public BoardViewTest
+{
+public:
+    // The ways to a human's roll. Each leaves a human to move before its roll.
+    void CopyAndPasteBeforeTheRoll()
+    {
+        // The blank dice of the turn are copied as no dice at all.
+        ASSERT_TRUE(frame()->ChooseMenuItem(305));
+        ASSERT_TRUE(frame()->ChooseMenuItem(306));
+    }
+    void PasteADicelessBoardOverTheRoll()
+    {
+        ASSERT_TRUE(frame()->ChooseMenuItem(305));
+        ClickDice();
+        ASSERT_GT(GameBoard()->GetDice().MovesLeft(), 0);
+        ASSERT_TRUE(frame()->ChooseMenuItem(306));
+    }
+    void LoadABoardWithHiddenDiceForTheOtherPlayer() { LoadBoardWithDice("//00L", true); }
+    void LoadABoardWithBlankDiceInTheMiddle() { LoadBoardWithDice("7702C", false); }
+    void LoadABoardWithTheFacesOfARollPlayed() { LoadBoardWithDice("5200L", false); }
+    void PlayFromAPositionRecordedBeforeItsRoll()
+    {
+        CopyAndPasteBeforeTheRoll();
+        const BgGame& record = *Match()->GetGameRecord();
+        const int pasted = record.RecordCount() - 1;
+        ASSERT_EQ(std::string(record.GetRecord(pasted)->GetDiceString()).substr(0, 2), "//");
+        PlayHumanTurn(Match()->PlayerToMove());
+        PlayHumanTurn(Match()->PlayerToMove());
+        dialogtest::Script script(*game(), {[pasted](platform::Dialog& dialog) {
+            dialogtest::Click(dialog, 170);
+            for (int i = 0; i < pasted; ++i)
+                dialogtest::Click(dialog, 173);
+            dialogtest::Click(dialog, 176);
+        }});
+        ASSERT_TRUE(frame()->ChooseMenuItem(103));
+    }
+    void MoveACheckerInTheEditor()
+    {
+        ASSERT_TRUE(frame()->ChooseMenuItem(205));
+        const PlayerId colour = Match()->PlayerToMove()->GetPlayerId();
+        const int from = PointOf(colour);
+        const int to = PointOf(colour, from);
+        ASSERT_GE(to, 0);
+        const std::string points = GameBoard()->GetPointsString();
+        Drag(from, to);
+        ASSERT_NE(std::string(GameBoard()->GetPointsString()), points);
+        ASSERT_TRUE(frame()->ChooseMenuItem(206));
+    }
+
+protected:
+    void TearDown() override
+    {
+        platform::SetFileDialogHook(nullptr);
+        BoardViewTest::TearDown();
+    }
+
+    // The first playing point after the index that holds checkers of that colour; -1 for none.
+    int PointOf(PlayerId colour, int after = -1) const
+    {
+        for (int i = after + 1; i < 24; ++i)
+            if (GameBoard()->PointAt(i).GetCount() > 0 && GameBoard()->PointAt(i).GetColour() == colour)
+                return i;
+        return -1;
+    }
+    void Drag(int from, int to)
+    {
+        view->EvLButtonDown(platform::mk::LButton, TopChecker(from));
+        view->EvLButtonUp(0, TopChecker(to));
+        Pump();
+    }
+
+    // Plays the opening roll and the next two turns, noting each side's blank dice.
+    void StartTwoHumans()
+    {
+        BackgammonRules rules = QuietRules();
+        rules.player2Computer = false;
+        rules.doubling = false;
+        StartMatch(rules.GetRulesString());
+        for (int turn = 0; turn < 3; ++turn) {
+            Character* mover = Match()->PlayerToMove();
+            const Dice& dice = GameBoard()->GetDice();
+            if (dice.MovesLeft() == 0) {
+                Shown& shown = blank[mover->GetSide()];
+                shown.faces[0] = RectOf(dice.GetDie1());
+                shown.faces[1] = RectOf(dice.GetDie2());
+                for (int i = 0; i < 2; ++i)
+                    shown.pixels[i] = PixelsOf(view->GetSurface(), shown.faces[i]);
+            }
+            PlayHumanTurn(mover);
+        }
+        ASSERT_FALSE(blank[0].pixels[0].empty());
+        ASSERT_FALSE(blank[1].pixels[0].empty());
+        ASSERT_NE(blank[0].faces[0], blank[1].faces[0]) << "each side has its own place";
+    }
+
+    // Edit > Load board... of the position on the board with that dice text.
+    void LoadBoardWithDice(const char* diceText, bool otherPlayer)
+    {
+        Board position;
+        ASSERT_TRUE(position.SetFromStrings(GameBoard()->GetPointsString(), diceText, "0?", nullptr));
+        const bool player2 = (Match()->PlayerToMove() == Match()->Player2()) != otherPlayer;
+        const std::string path = (folder / "unrolled.brd").string();
+        ASSERT_TRUE(SaveBoardFile(path.c_str(), position, player2));
+        platform::SetFileDialogHook(
+            [path](const platform::FileDialogRequest&) { return std::optional(path); });
+        ASSERT_TRUE(frame()->ChooseMenuItem(300));
+        ASSERT_EQ(frame()->GetStatusBar().GetText(), "Board loaded");
+    }
+
+    // The mover's blank dice show where its turns show them, the screen is what a repaint
+    // draws (no other faces anywhere), and one click there rolls.
+    void ExpectBlankDiceThatOneClickRolls()
+    {
+        Pump();
+        Character* mover = Match()->PlayerToMove();
+        ASSERT_TRUE(mover->IsHuman());
+        EXPECT_TRUE(Match()->HumanMustAct());
+        EXPECT_EQ(GameBoard()->GetDice().MovesLeft(), 0);
+        const Shown& expected = blank[mover->GetSide()];
+        for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(PixelsOf(view->GetSurface(), expected.faces[i]) == expected.pixels[i])
+                << "die " << i + 1 << " shows its blank face where " << mover->GetName()
+                << "'s turns have it";
+        EXPECT_EQ(LeftBehind(), "");
+        const Rect& die = expected.faces[0];
+        Click((die.left + die.right) / 2, (die.top + die.bottom) / 2);
+        EXPECT_GT(GameBoard()->GetDice().MovesLeft(), 0) << "one click rolls";
+        EXPECT_EQ(Match()->PlayerToMove(), mover);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_FALSE(PixelsOf(view->GetSurface(), expected.faces[i]) == expected.pixels[i])
+                << "die " << i + 1 << " shows the face rolled";
+        EXPECT_EQ(LeftBehind(), "");
+    }
+
+    struct Shown
+    {
+        Rect faces[2];
+        std::vector<platform::Color> pixels[2];
+    };
+    Shown blank[2];
+};
+
+struct BlankDiceCase
+{
+    const char* name;
+    void (BlankDiceTest::*path)();
+};
+
+void PrintTo(const BlankDiceCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class BlankDicePathTest : public BlankDiceTest, public ::testing::WithParamInterface<BlankDiceCase>
+{
+};
+
+TEST_P(BlankDicePathTest, TheHumanToRollSeesItsBlankDiceAndOneClickRolls)
+{
+    PressEnterOnDialogs answers;
+    StartTwoHumans();
+    (this->*GetParam().path)();
+    ExpectBlankDiceThatOneClickRolls();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, BlankDicePathTest,
+    ::testing::Values(BlankDiceCase{"CopyAndPasteBeforeTheRoll", &BlankDiceTest::CopyAndPasteBeforeTheRoll},
+                      BlankDiceCase{"PasteADicelessBoardOverTheRoll",
+                                    &BlankDiceTest::PasteADicelessBoardOverTheRoll},
+                      BlankDiceCase{"LoadABoardWithHiddenDiceForTheOtherPlayer",
+                                    &BlankDiceTest::LoadABoardWithHiddenDiceForTheOtherPlayer},
+                      BlankDiceCase{"LoadABoardWithBlankDiceInTheMiddle",
+                                    &BlankDiceTest::LoadABoardWithBlankDiceInTheMiddle},
+                      BlankDiceCase{"LoadABoardWithTheFacesOfARollPlayed",
+                                    &BlankDiceTest::LoadABoardWithTheFacesOfARollPlayed},
+                      BlankDiceCase{"PlayFromAPositionRecordedBeforeItsRoll",
+                                    &BlankDiceTest::PlayFromAPositionRecordedBeforeItsRoll},
+                      BlankDiceCase{"MoveACheckerInTheEditor", &BlankDiceTest::MoveACheckerInTheEditor}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The editor hands back a roll that the edited position leaves no play for: it is
+// forfeited, as after a paste, and the other player's turn starts with its blank dice;
+// it would otherwise wait for a click that can never count.
+TEST_F(BlankDiceTest, ARollTheEditorLeftWithoutAPlayIsForfeitedAtReturnToGame)
+{
+    PressEnterOnDialogs answers;
+    StartTwoHumans();
+    Character* human = Match()->PlayerToMove();
+    ClickDice();
+    ASSERT_TRUE(frame()->ChooseMenuItem(205));
+    // The editor's drags, made at once: the human's checker on the bar before a closed board.
+    SetView(*GameBoard(),
+            ViewOf({{0, -2}, {1, -2}, {2, -2}, {3, -2}, {4, -2}, {5, -2}, {18, -3}, {23, 14}}, 1),
+            human->GetSide());
+    view->Invalidate(true);
+    Pump();
+    const int32_t unused = human->GetDiceUnused();
+    ASSERT_TRUE(frame()->ChooseMenuItem(206));
+    EXPECT_GT(human->GetDiceUnused(), unused) << "the roll was forfeited";
+    EXPECT_NE(Match()->PlayerToMove(), human);
+    ExpectBlankDiceThatOneClickRolls();
+}
+
+// A checker whose drop the editor refused is put back at Return to game: the mover's
+// click then rolls, and its checkers move, not the one the editor held.
+TEST_F(BlankDiceTest, ReturnToGamePutsBackACheckerTheEditorStillHeld)
+{
+    PressEnterOnDialogs answers;
+    StartTwoHumans();
+    Character* human = Match()->PlayerToMove();
+    const std::string points = GameBoard()->GetPointsString();
+    ASSERT_TRUE(frame()->ChooseMenuItem(205));
+    // One of the opponent's checkers, dropped on one of the human's points: refused.
+    const int theirs = PointOf(1 - human->GetPlayerId());
+    const int mine = PointOf(human->GetPlayerId());
+    ASSERT_GE(theirs, 0);
+    ASSERT_GE(mine, 0);
+    Drag(theirs, mine);
+    ASSERT_TRUE(human->IsLifting());
+    ASSERT_TRUE(frame()->ChooseMenuItem(206));
+    EXPECT_FALSE(human->IsLifting());
+    EXPECT_EQ(std::string(GameBoard()->GetPointsString()), points);
+    ExpectBlankDiceThatOneClickRolls();
+    EXPECT_FALSE(PlayHumanTurn(human).empty()) << "the rolled checkers move";
+}
+
+// A pasted board has no dominoes: the human who is to choose one gets a hand to choose
+// from, as at the start of a turn, and one click on a domino takes it.
+TEST_F(TurnDiceTest, APastedBoardDealsTheDominoesOfTheHumanToChoose)
+{
+    BackgammonRules rules = QuietRules();
+    rules.dominoes = true;
+    rules.doubling = false;
+    PressEnterOnDialogs answers;
+    StartMatch(rules.GetRulesString());
+    Character* human = Match()->Player1();
+    for (int i = 0; i < 8 && !(Match()->PlayerToMove() == human && GameBoard()->GetDice().MovesLeft() == 0);
+         ++i)
+        Act();
+    ASSERT_EQ(Match()->PlayerToMove(), human);
+    ASSERT_EQ(GameBoard()->GetDice().MovesLeft(), 0);
+    ASSERT_TRUE(frame()->ChooseMenuItem(305));
+    ASSERT_TRUE(frame()->ChooseMenuItem(306));
+    Pump();
+    const auto inHand = [&] {
+        int n = 0;
+        for (int i = 0; i < Dominoes::kPerRow; ++i)
+            n += GameBoard()->GetDomino(human->GetSide(), i) >= 0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(inHand(), Dominoes::kPerRow);
+    EXPECT_EQ(LeftBehind(), "") << "the hand shows";
+    EXPECT_EQ(Act(), "domino 0");
+    EXPECT_EQ(inHand(), Dominoes::kPerRow - 1) << "one click took a domino";
 }
 
 // ---- what the domino help page says ---------------------------------------------------
