@@ -571,8 +571,7 @@ bool BackgammonGame::PlayFromHere(int32_t index)
     host.Repaint();
     if (rolled && mover->IsHuman()) {
         turnCount = index;
-        humanMustAct = true;
-        ForfeitIfStuck();
+        HandToHuman();
         return true;
     }
     // The loop counts the turn it starts; a position without a roll starts as any
