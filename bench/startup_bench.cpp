@@ -29,11 +29,14 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Rows of a window that must show more than one colour once it is painted.
+// Rows of a window that must show more than one colour once it is painted; with a
+// margin, their first columns must all show that one colour.
 struct Band
 {
     int top;
     int bottom;
+    int marginWidth = 0;
+    uint32_t marginColour = 0;
 };
 
 // An X server of our own on a free display, and a connection to it for watching.
@@ -131,14 +134,17 @@ private:
                                                   int16_t(band.top), uint16_t(width), uint16_t(rows), ~0u),
                                     nullptr);
             bool varied = false;
+            bool margin = true;
             if (image) {
                 const auto* pixels = reinterpret_cast<const uint32_t*>(xcb_get_image_data(image));
-                const int n = xcb_get_image_data_length(image) / 4;
+                const int n = std::min(xcb_get_image_data_length(image) / 4, width * rows);
                 for (int p = 1; p < n && !varied; ++p)
                     varied = (pixels[p] & 0xFFFFFF) != (pixels[0] & 0xFFFFFF);
+                for (int p = 0; p < n && margin; ++p)
+                    margin = p % width >= band.marginWidth || (pixels[p] & 0xFFFFFF) == band.marginColour;
             }
             free(image);
-            if (!varied)
+            if (!varied || !margin)
                 return false;
         }
         return true;
@@ -259,7 +265,9 @@ struct Program
     fs::path path;
 };
 
-const std::vector<Band> kProgramBands = {{0, 20}, {60, 120}};
+// The welcome page: its banner beside the page's light grey margin (which a board or
+// an empty client area does not show).
+const std::vector<Band> kProgramBands = {{0, 20}, {60, 120, 100, 0xC0C0C0}};
 const std::vector<Band> kBareBands = {{0, 20}};
 
 // The bare window's starts, made between the program's so that both meet the same load.
