@@ -7,12 +7,10 @@
 #include "app/bgdatarepository.h"
 #include "app/boardview.h"
 #include "app/htmlview.h"
-#include "bg/board/board.h"
 #include "bg/play/backgammongame.h"
 #include "bg/play/challenge.h"
 #include "bg/play/character.h"
 #include "bg/records/bgmatch.h"
-#include "bg/ui/boarddrawer.h"
 #include "bg/ui/challengedialog.h"
 #include "common/filehelpers.h"
 #include "common/fscroller.h"
@@ -137,8 +135,6 @@ Game::~Game()
         store.GetDataRepository()->SetChallengeManager(nullptr);
     if (boardView)
         boardView->ForgetGame();
-    welcomeDrawer.reset();
-    welcomeBoard.reset();
     htmlView.reset();
     boardView.reset();
     buttons.clear();
@@ -192,7 +188,6 @@ bool Game::ColdStart()
     if (application)
         application->SetGraphics(mainAtlas.get());
     InsertViewGadgets(WelcomeView, CurrentView);
-    MakeWelcomeBoard();
     challengeHost = std::make_unique<RootChallengeHost>(*this);
     challenges = std::make_unique<BackgammonChallengeManager>(challengeHost.get());
     // A damaged progress text is refused whole; the series then start afresh.
@@ -230,17 +225,6 @@ bool Game::LoadAtlases()
         AddPieces(*halfSizeAtlas, HalfAtlasPieces());
     }
     return true;
-}
-
-void Game::MakeWelcomeBoard()
-{
-    welcomeBoard = std::make_unique<Board>(BoardAtlas, nullptr);
-    welcomeBoard->SetStartPosition();
-    welcomeDrawer = std::make_unique<BoardDrawer>(*welcomeBoard, this, mainAtlas.get());
-    welcomeDrawer->BuildGraphics();
-    const platform::Rect client = GetClientRect();
-    if (client.Width() > 20 && client.Height() > 20)
-        welcomeDrawer->FitToWindow(10, 10, client.Width() - 10, client.Height() - 10);
 }
 
 IniBindingList Game::GetSettingsList()
@@ -513,7 +497,7 @@ void Game::Paint(platform::DC& dc, bool erase, const platform::Rect& rect)
     PaintWelcome(dc);
 }
 
-void Game::PaintWelcome(platform::DC& dc)
+void Game::PaintWelcome(platform::DC&)
 {
     Trace("PaintWelcome():");
     if (Start()) {
@@ -531,9 +515,6 @@ void Game::PaintWelcome(platform::DC& dc)
     if (coldStartState != ColdStartState::Succeeded)
         return;
     Trace("PaintWelcome()1");
-    // The board in its start position shows until the welcome page takes over.
-    if (welcomeDrawer)
-        welcomeDrawer->Paint(dc);
     SwitchView(HtmlView);
     if (htmlView && currentViewType == HtmlView && !welcomeShown) {
         welcomeShown = true;
@@ -545,8 +526,6 @@ void Game::PaintWelcome(platform::DC& dc)
 void Game::EvSize(unsigned sizeType, const platform::Size& size)
 {
     FlexiViewPort::EvSize(sizeType, size);
-    if (welcomeDrawer && size.cx > 20 && size.cy > 20)
-        welcomeDrawer->FitToWindow(10, 10, size.cx - 10, size.cy - 10);
     Invalidate(true);
 }
 

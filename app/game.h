@@ -12,8 +12,6 @@ class BackgammonChallengeManager;
 class BackgammonDataRepository;
 class ChallengeHost;
 class BackgammonGame;
-class Board;
-class BoardDrawer;
 class BoardView;
 class HTMLView;
 class TRandomMersenne;
@@ -185,7 +183,6 @@ public:
 
 private:
     bool LoadAtlases();
-    void MakeWelcomeBoard();
     platform::Window* DialogParent();
 
     BoardView* CurrentBoardView() const;
@@ -206,10 +203,6 @@ private:
     bool exiting = false; // from the exit save on
     std::vector<std::string> exitFailures;
     bool welcomeShown = false;
-
-    // The start position shown while the root window itself is the client.
-    std::unique_ptr<Board> welcomeBoard;
-    std::unique_ptr<BoardDrawer> welcomeDrawer;
 
     std::string helpHomePage = "help\\index.htm";
     std::string newsHomePage = "help\\index.htm";
