@@ -468,6 +468,13 @@ int Application::Run()
         if (!mainWindow_->IsCreated() && !mainWindow_->Create())
             return 1;
         mainWindow_->Show(showCommand_);
+        // The loop's first turn, as Windows takes it: with nothing posted, the windows
+        // waiting for their paint get it now, so that the toolkit's first frame shows
+        // what they draw (and what their paint makes) instead of following it a frame later.
+        for (int round = 0;
+             round < 10 && !s.quitRequested && qt::PendingPosts() == 0 && qt::AnyInvalidVisibleWindow();
+             ++round)
+            qt::PaintInvalidWindows();
     }
     if (s.quitRequested)
         return s.exitCode;

@@ -10,6 +10,7 @@
 
 #include "platform/application.h"
 #include "platform/clock.h"
+#include "platform/qt/window_qt.h"
 #include "platform/window.h"
 
 using namespace platform;
@@ -207,6 +208,68 @@ TEST(ApplicationTest, TheMainLoopPaintsWhatABusyDelayLeftInvalid)
     PaintApp app;
     app.Run();
     EXPECT_EQ(static_cast<Painted*>(app.GetMainWindow())->paintsAtEnd, 1);
+}
+
+TEST(ApplicationTest, TheLoopsFirstTurnPaintsBeforeTheToolkitsFirstFrame)
+{
+    // As the program's start: the main window's first paint makes a child window, and
+    // the toolkit's first frame already shows what both of them painted.
+    class Child : public Window
+    {
+    public:
+        using Window::Window;
+        int paints = 0;
+        void Paint(DC&, bool, const Rect&) override { ++paints; }
+    };
+    class Main : public Window
+    {
+    public:
+        Child* child = nullptr;
+        int paints = 0;
+        void SetupWindow() override { SetTimer(1, 100); }
+        void Paint(DC&, bool, const Rect&) override
+        {
+            if (++paints > 1)
+                return;
+            child = new Child(this);
+            child->MoveWindow(0, 0, 20, 20);
+            child->Create();
+        }
+        void EvTimer(unsigned) override { Application::Quit(0); }
+    };
+    // What the program had painted when the toolkit painted the window first.
+    struct FirstFrame : QObject
+    {
+        Main* main = nullptr;
+        int mainPaints = -1;
+        int childPaints = -1;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && mainPaints < 0) {
+                mainPaints = main->paints;
+                childPaints = main->child ? main->child->paints : 0;
+            }
+            return false;
+        }
+    };
+    class PaintApp : public Application
+    {
+    public:
+        FirstFrame first;
+        void InitMainWindow() override
+        {
+            auto w = std::make_unique<Main>();
+            w->MoveWindow(0, 0, 60, 60);
+            w->Create();
+            first.main = w.get();
+            qt::WidgetOf(*w)->installEventFilter(&first);
+            SetMainWindow(std::move(w));
+        }
+    };
+    PaintApp app;
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.first.mainPaints, 1);
+    EXPECT_EQ(app.first.childPaints, 1);
 }
 
 void NoMemory() {}
