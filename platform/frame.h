@@ -101,6 +101,12 @@ public:
 
 private:
     friend class Frame;
+    // The gadget's button or space in the toolkit's bar, before the next gadget's.
+    void Realize(Gadget& gadget, Gadget* next);
+    // The frame's layout follows a change once its sizes are asked for, or at the loop.
+    void LayoutSoon();
+    void FollowChanges();
+
     Frame& frame_;
     std::vector<std::unique_ptr<Gadget>> gadgets_;
     std::unique_ptr<ToolBarImpl> impl_;

@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -152,11 +153,15 @@ struct Gadget::GadgetImpl
 {
     QPointer<QAction> action;
     QPointer<QWidget> widget; // the tool button or the spacer
+    QIcon icon;               // a button's glyph, made once and kept while it is out of the bar
+    QSize glyphSize;
 };
 
 struct ToolBar::ToolBarImpl
 {
     QPointer<QToolBar> bar;
+    // The frame's layout has not followed the last change yet.
+    bool layoutPending = false;
 };
 
 struct StatusBar::StatusBarImpl
@@ -268,8 +273,12 @@ Gadget* ToolBar::Insert(std::unique_ptr<Gadget> gadget, Gadget* before)
     raw->toolBar_ = this;
     auto at =
         std::find_if(gadgets_.begin(), gadgets_.end(), [before](const auto& g) { return g.get() == before; });
-    gadgets_.insert(at, std::move(gadget));
-    LayoutSession();
+    const auto inserted = gadgets_.insert(at, std::move(gadget));
+    if (impl_->bar != nullptr && frame_.GetFrameImpl().context) {
+        Gadget* next = std::next(inserted) != gadgets_.end() ? std::next(inserted)->get() : nullptr;
+        Realize(*raw, next);
+        LayoutSoon();
+    }
     return raw;
 }
 
@@ -288,7 +297,9 @@ std::unique_ptr<Gadget> ToolBar::Remove(Gadget* gadget)
     DeleteSoon(gi.action.data());
     if (dynamic_cast<SeparatorGadget*>(taken.get()) != nullptr)
         DeleteSoon(gi.widget.data());
-    LayoutSession();
+    gi.action = nullptr;
+    gi.widget = nullptr;
+    LayoutSoon();
     return taken;
 }
 
@@ -327,54 +338,68 @@ ButtonGadget* ToolBar::FindButton(int commandId) const
     return nullptr;
 }
 
-void ToolBar::LayoutSession()
+void ToolBar::Realize(Gadget& gadget, Gadget* next)
 {
+    QToolBar* bar = impl_->bar;
+    Gadget::GadgetImpl& gi = gadget.GetGadgetImpl();
+    if (bar == nullptr || gi.action)
+        return;
+    QAction* before = next != nullptr ? next->GetGadgetImpl().action.data() : nullptr;
+    if (auto* button = dynamic_cast<ButtonGadget*>(&gadget)) {
+        if (gi.icon.isNull()) {
+            const QImage image = ImageFromBitmap(button->GetGlyph());
+            gi.icon = QIcon(QPixmap::fromImage(image));
+            gi.glyphSize = image.size();
+        }
+        auto* action = new QAction(gi.icon, QString(), bar);
+        const int id = button->GetCommandId();
+        action->setData(id);
+        action->setEnabled(button->IsEnabled());
+        Frame* frame = &frame_;
+        QObject::connect(action, &QAction::triggered, frame_.GetFrameImpl().context.get(), [frame, id] {
+            qt::DispatchScope scope;
+            if (ButtonGadget* b = frame->GetToolBar().FindButton(id); b && b->IsEnabled())
+                frame->RouteFrameCommand(id);
+        });
+        bar->insertAction(before, action);
+        gi.action = action;
+        gi.widget = bar->widgetForAction(action);
+        if (gi.widget) {
+            // The hint shows while the mouse is over the button.
+            gi.widget->setMouseTracking(true);
+            gi.widget->installEventFilter(frame_.GetFrameImpl().shell);
+            gi.widget->setProperty("varnleyCommand", id);
+            gi.widget->setToolTip(QString());
+        }
+    } else if (auto* separator = dynamic_cast<SeparatorGadget*>(&gadget)) {
+        auto* spacer = new QWidget(bar);
+        spacer->setFixedWidth(separator->GetSize());
+        gi.action = bar->insertWidget(before, spacer);
+        gi.widget = spacer;
+    }
+}
+
+void ToolBar::LayoutSoon()
+{
+    if (impl_->layoutPending || impl_->bar == nullptr)
+        return;
+    impl_->layoutPending = true;
+    // Whoever asks for the frame's sizes first lays it out; otherwise the loop does.
+    QTimer::singleShot(0, frame_.GetFrameImpl().context.get(), [this] { FollowChanges(); });
+}
+
+void ToolBar::FollowChanges()
+{
+    if (!impl_->layoutPending)
+        return;
+    impl_->layoutPending = false;
     QToolBar* bar = impl_->bar;
     if (bar == nullptr || !frame_.GetFrameImpl().context)
         return;
-    // Rebuilt in order: the bar holds only a handful of gadgets.
-    for (auto& gadget : gadgets_) {
-        Gadget::GadgetImpl& gi = gadget->GetGadgetImpl();
-        if (gi.action)
-            bar->removeAction(gi.action);
-        DeleteSoon(gi.action.data());
-        if (dynamic_cast<SeparatorGadget*>(gadget.get()) != nullptr)
-            DeleteSoon(gi.widget.data());
-    }
     QSize iconSize(16, 16);
-    for (auto& gadget : gadgets_) {
-        Gadget::GadgetImpl& gi = gadget->GetGadgetImpl();
-        if (auto* button = dynamic_cast<ButtonGadget*>(gadget.get())) {
-            const QImage image = ImageFromBitmap(button->GetGlyph());
-            if (!image.isNull())
-                iconSize = iconSize.expandedTo(image.size());
-            auto* action = new QAction(QIcon(QPixmap::fromImage(image)), QString(), bar);
-            const int id = button->GetCommandId();
-            action->setData(id);
-            action->setEnabled(button->IsEnabled());
-            Frame* frame = &frame_;
-            QObject::connect(action, &QAction::triggered, frame_.GetFrameImpl().context.get(), [frame, id] {
-                qt::DispatchScope scope;
-                if (ButtonGadget* b = frame->GetToolBar().FindButton(id); b && b->IsEnabled())
-                    frame->RouteFrameCommand(id);
-            });
-            bar->addAction(action);
-            gi.action = action;
-            gi.widget = bar->widgetForAction(action);
-            if (gi.widget) {
-                // The hint shows while the mouse is over the button.
-                gi.widget->setMouseTracking(true);
-                gi.widget->installEventFilter(frame_.GetFrameImpl().shell);
-                gi.widget->setProperty("varnleyCommand", id);
-                gi.widget->setToolTip(QString());
-            }
-        } else if (auto* separator = dynamic_cast<SeparatorGadget*>(gadget.get())) {
-            auto* spacer = new QWidget(bar);
-            spacer->setFixedWidth(separator->GetSize());
-            gi.action = bar->addWidget(spacer);
-            gi.widget = spacer;
-        }
-    }
+    for (auto& gadget : gadgets_)
+        if (dynamic_cast<ButtonGadget*>(gadget.get()) != nullptr)
+            iconSize = iconSize.expandedTo(gadget->GetGadgetImpl().glyphSize);
     bar->setIconSize(iconSize);
     // The frame's layout follows now, not at the next turn of the loop: a client shown
     // meanwhile would be sized (and its page laid out) for the old bar. An empty bar is
@@ -384,6 +409,19 @@ void ToolBar::LayoutSession()
         bar->updateGeometry();
         shell->layout()->activate();
     }
+}
+
+void ToolBar::LayoutSession()
+{
+    if (impl_->bar == nullptr || !frame_.GetFrameImpl().context)
+        return;
+    // Gadgets inserted before the bar was made get their buttons now, in order.
+    for (auto it = gadgets_.rbegin(); it != gadgets_.rend(); ++it) {
+        Gadget* next = it != gadgets_.rbegin() ? std::prev(it)->get() : nullptr;
+        Realize(**it, next);
+    }
+    impl_->layoutPending = true;
+    FollowChanges();
 }
 
 // ---------------------------------------------------------------- status bar
@@ -741,12 +779,14 @@ Window* Frame::SetClientWindow(Window* client)
             frameImpl_->clientArea->current = nullptr;
         return previous;
     }
+    toolBar_->FollowChanges();
     AttachClient(*frameImpl_, client);
     return previous;
 }
 
 Size Frame::GetClientAreaSize() const
 {
+    toolBar_->FollowChanges();
     if (ClientArea* area = frameImpl_->clientArea)
         return Size(area->width(), area->height());
     return Size(0, 0);

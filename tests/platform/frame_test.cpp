@@ -315,6 +315,34 @@ TEST_F(FrameTest, ToolBarButtonsAreInsertedRemovedAndEnabledByTheChain)
     EXPECT_EQ(bar.NextGadget(start), newMatch);
 }
 
+TEST_F(FrameTest, TheToolkitsBarFollowsTheGadgetsInTheirOrder)
+{
+    // Buttons go in before others, come out and go back in, as view switches do.
+    ToolBar& bar = frame->GetToolBar();
+    QToolBar* qbar = Shell()->findChild<QToolBar*>();
+    const auto shown = [&] {
+        std::vector<int> ids;
+        for (QAction* action : qbar->actions())
+            ids.push_back(action->data().isValid() ? action->data().toInt() : 0);
+        return ids;
+    };
+    Gadget* start = bar.Insert(std::make_unique<SeparatorGadget>(23));
+    Gadget* help = bar.Insert(std::make_unique<ButtonGadget>(Glyph(), 111));
+    Gadget* load = bar.Insert(std::make_unique<ButtonGadget>(Glyph(), 112), help);
+    bar.Insert(std::make_unique<ButtonGadget>(Glyph(), 200), start);
+    EXPECT_EQ(shown(), (std::vector<int>{200, 0, 112, 111}));
+    std::unique_ptr<Gadget> taken = bar.Remove(load);
+    bar.Remove(start).reset();
+    EXPECT_EQ(shown(), (std::vector<int>{200, 111}));
+    bar.Insert(std::move(taken));
+    bar.LayoutSession();
+    EXPECT_EQ(shown(), (std::vector<int>{200, 111, 112}));
+    EXPECT_FALSE(qbar->actions().back()->icon().isNull()) << "the glyph goes back in with it";
+    frame->UpdateToolBarState();
+    qbar->actions()[0]->trigger();
+    EXPECT_EQ(view->handled[200], 1);
+}
+
 TEST_F(FrameTest, AButtonOrItemMayRebuildTheBarOrTheMenuThatSentIt)
 {
     // As a view switch does: the clicked button goes and others come; the chosen item's
