@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev libgl-dev
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation2 fontconfig
+  fonts-liberation2 fontconfig libfontconfig-dev
   xvfb xauth x11-utils imagemagick
   xdotool libxcb1-dev
 )

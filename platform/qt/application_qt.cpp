@@ -2,8 +2,11 @@
 #include <array>
 #include <csignal>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include <fcntl.h>
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -412,6 +415,26 @@ namespace {
 int defaultArgc = 1;
 char defaultName[] = "varnley";
 char* defaultArgv[] = {defaultName, nullptr};
+
+// The system's font configuration takes milliseconds to read, and the toolkit reads it
+// only for the first text it measures; it is read beside the toolkit's own start instead.
+std::thread& FontConfigurationReader()
+{
+    static std::thread reader;
+    return reader;
+}
+
+void ReadFontConfigurationAhead()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { FontConfigurationReader() = std::thread([] { FcInit(); }); });
+}
+
+void WaitForFontConfiguration()
+{
+    if (FontConfigurationReader().joinable())
+        FontConfigurationReader().join();
+}
 } // namespace
 
 Application::Application(int& argc, char** argv, std::string name) : name_(std::move(name))
@@ -427,6 +450,7 @@ Application::Application(std::string name) : name_(std::move(name))
 void Application::Init(int* argc, char** argv)
 {
     toolkit_ = std::make_unique<Toolkit>();
+    ReadFontConfigurationAhead();
     if (QCoreApplication::instance() == nullptr) {
         if (argc == nullptr) {
             argc = &defaultArgc;
@@ -445,6 +469,7 @@ void Application::Init(int* argc, char** argv)
 
 Application::~Application()
 {
+    WaitForFontConfiguration();
     mainWindow_.reset();
     DeleteDeferredWidgets();
     LoopState& s = State();
