@@ -24,8 +24,10 @@ App::App(int& argc, char** argv)
     : platform::Application(argc, argv, "Varnley Backgammon"), argumentCount(argc), argumentList(argv)
 {
     applicationFont = std::make_unique<platform::Font>("Arial Bold", 16, 0, 400);
-    // The atlas of the program folder is decoded while the frame is built: the first
-    // paint needs it.
+}
+
+void App::ReadAhead(int argc, char** argv)
+{
     const std::string folder = !programDirectoryForTest.empty()
                                    ? programDirectoryForTest
                                    : platform::ProgramDirectory(argc > 0 ? argv[0] : nullptr);

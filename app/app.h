@@ -19,6 +19,10 @@ public:
     App(int& argc, char** argv);
     ~App() override;
 
+    // Starts decoding the atlas of the program's folder, before the toolkit starts: the
+    // first paint needs it.
+    static void ReadAhead(int argc, char** argv);
+
     void InitMainWindow() override;
     // The end of the session (logout, shutdown, a signal) closes as Exit does, without
     // the question: the exit save runs, then the program ends.
