@@ -42,7 +42,8 @@ private:
 };
 
 // Shows the wait cursor over the whole program from construction to destruction, at
-// once (without a return to the message loop).
+// once (without a return to the message loop). Before any of the program's windows is on
+// the screen there is nothing for it to show over, and none is made.
 class WaitCursor
 {
 public:
@@ -50,6 +51,9 @@ public:
     ~WaitCursor();
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool shown_ = false;
 };
 
 } // namespace platform

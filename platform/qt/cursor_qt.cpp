@@ -1,8 +1,11 @@
 #include "platform/qt/cursor_qt.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QWindow>
 
 #include "platform/bitmap.h"
 #include "platform/qt/bitmap_qt.h"
@@ -82,12 +85,18 @@ bool Cursor::operator==(const Cursor& other) const
 
 WaitCursor::WaitCursor()
 {
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    // Making the toolkit's cursor takes a while (its theme is looked up), which the first
+    // page laid out at the start, before the frame is on the screen, need not pay.
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    shown_ = std::any_of(windows.begin(), windows.end(), [](const QWindow* w) { return w->isExposed(); });
+    if (shown_)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
 WaitCursor::~WaitCursor()
 {
-    QGuiApplication::restoreOverrideCursor();
+    if (shown_)
+        QGuiApplication::restoreOverrideCursor();
 }
 
 } // namespace platform

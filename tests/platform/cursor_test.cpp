@@ -1,4 +1,6 @@
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "platform/bitmap.h"
@@ -12,6 +14,16 @@ namespace {
 
 TEST(CursorTest, TheWaitCursorShowsForItsScopeAndNests)
 {
+    // Over a window on the screen.
+    Window win;
+    win.MoveWindow(0, 0, 60, 40);
+    ASSERT_TRUE(win.Create());
+    win.Show();
+    QWindow* shown = qt::WidgetOf(win)->windowHandle();
+    ASSERT_NE(shown, nullptr);
+    for (int i = 0; i < 100 && !shown->isExposed(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(shown->isExposed());
     ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
     {
         const WaitCursor outer;
@@ -21,6 +33,19 @@ TEST(CursorTest, TheWaitCursorShowsForItsScopeAndNests)
             const WaitCursor inner; // a layout inside a layout
         }
         EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(CursorTest, NoWaitCursorIsMadeWhileNoWindowIsOnTheScreen)
+{
+    // As the first page's layout at the start, before the frame is shown.
+    Window win;
+    win.MoveWindow(0, 0, 60, 40);
+    ASSERT_TRUE(win.Create());
+    {
+        const WaitCursor wait;
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
