@@ -240,7 +240,7 @@ public:
 
     // The persistent surface every window DC draws into; read back by tests and by
     // save-unders.
-    const Bitmap& GetSurface() const { return surface_; }
+    const Bitmap& GetSurface() const;
     // Shows the surface's area on the screen at once (the window DC's release does it).
     void Present(const Rect& rect);
 

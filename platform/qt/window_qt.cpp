@@ -155,8 +155,11 @@ void RunPaintMessage(Window& window)
 
 void ResizeSurface(Window& window, int width, int height)
 {
-    Bitmap::Impl* surface = window.GetSurface().GetImpl();
-    QImage& image = surface->image;
+    Window::Impl& impl = window.GetImpl();
+    impl.surfaceSize = Size(width, height);
+    if (!impl.surfaceMade)
+        return;
+    QImage& image = Window::Impl::SurfaceBitmap(window).GetImpl()->image;
     if (image.width() == width && image.height() == height)
         return;
     if (width <= 0 || height <= 0) {
@@ -457,6 +460,12 @@ bool Window::Create()
     if (parent_ != nullptr && impl_->showAtCreate && !impl_->hiddenByProgram)
         w->show();
     return true;
+}
+
+const Bitmap& Window::GetSurface() const
+{
+    qt::MakeSurface(const_cast<Window&>(*this));
+    return surface_;
 }
 
 bool Window::IsCreated() const
@@ -1052,7 +1061,19 @@ Window* WindowOf(const QObject* widget)
 
 QImage* SurfaceOf(const Window& window)
 {
+    // What a window that never shows its surface draws lands nowhere.
+    if (!window.GetImpl().surfacePainting)
+        return nullptr;
     return ImageOf(window.GetSurface());
+}
+
+void MakeSurface(Window& window)
+{
+    Window::Impl& impl = window.GetImpl();
+    if (impl.surfaceMade)
+        return;
+    impl.surfaceMade = true;
+    ResizeSurface(window, impl.surfaceSize.cx, impl.surfaceSize.cy);
 }
 
 void SetSurfacePainting(Window& window, bool on)

@@ -42,6 +42,11 @@ struct Window::Impl
     bool nextTargetSet = false;
 
     Size lastSize{-1, -1};
+    // The surface is made when something first draws into it or shows it; until then
+    // only the size it is to have is kept (a window that is never drawn costs nothing).
+    Size surfaceSize{0, 0};
+    bool surfaceMade = false;
+    static Bitmap& SurfaceBitmap(Window& window) { return window.surface_; }
     bool painting = false;
     // Off: the widget paints itself and the surface is not copied to the screen.
     bool surfacePainting = true;
@@ -62,8 +67,11 @@ inline NativeWidget* FromQWidget(QWidget* widget)
 QWidget* WidgetOf(const Window& window);
 // The Window a widget belongs to, or null.
 Window* WindowOf(const QObject* widget);
-// The window's surface image (RGB32, the client size), or null while it has none.
+// The window's surface image (RGB32, the client size), or null while it has none or
+// does not show it.
 QImage* SurfaceOf(const Window& window);
+// Makes the window's surface, at its client size, if nothing has needed it yet.
+void MakeSurface(Window& window);
 // Whether the widget's paint event shows the window's surface (on by default).
 void SetSurfacePainting(Window& window, bool on);
 // Resizes the surface to the widget's client size now (for widgets whose client area

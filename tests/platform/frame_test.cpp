@@ -491,6 +491,15 @@ TEST_F(FrameTest, ToolButtonsShowTheirTipsFromTheHints)
     }
 }
 
+TEST_F(FrameTest, TheFrameDrawsNothingOfItsOwnAndMakesNoSurface)
+{
+    // Its tool bar, status bar and client cover it all.
+    platform::Application::PumpWaitingMessages();
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->GetImpl().surfaceMade);
+    EXPECT_TRUE(view->GetImpl().surfaceMade) << "the client painted";
+}
+
 TEST_F(FrameTest, AnotherClientTakesTheAreaWhileTheOldOneLivesOn)
 {
     auto* second = new View(root.get());

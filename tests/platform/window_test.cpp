@@ -169,6 +169,29 @@ TEST_F(WindowTest, ResizingKeepsTheSurfaceAndRepaintsTheWhole)
     EXPECT_EQ(win->log.back(), "paint 0,0,30,15");
 }
 
+TEST_F(WindowTest, ASurfaceIsMadeOnlyOnceSomethingDrawsIntoIt)
+{
+    // A window resized on the way and hidden before anything drew costs no pixels; the
+    // first drawing makes the surface at the size the window has then.
+    LogWindow win;
+    win.SetBkgndColor(kBlue);
+    win.MoveWindow(0, 0, 30, 20);
+    ASSERT_TRUE(win.Create());
+    win.SetClientSize(50, 25);
+    win.SetClientSize(40, 30);
+    EXPECT_FALSE(win.GetImpl().surfaceMade);
+    {
+        ClientDC dc(win);
+        dc.FillRect(Rect(0, 0, 10, 10), Brush(kRed));
+    }
+    ASSERT_TRUE(win.GetImpl().surfaceMade);
+    EXPECT_EQ(win.GetSurface().GetSize(), Size(40, 30));
+    EXPECT_EQ(win.GetSurface().GetPixel(5, 5), kRed);
+    EXPECT_EQ(win.GetSurface().GetPixel(35, 25), kBlue);
+    win.SetClientSize(45, 30);
+    EXPECT_EQ(win.GetSurface().GetPixel(5, 5), kRed) << "from then on kept as before";
+}
+
 TEST_F(WindowTest, HiddenWindowsKeepTheirInvalidAreaUntilShown)
 {
     auto win = MakeShown();
