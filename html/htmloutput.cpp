@@ -187,15 +187,18 @@ void HTMLOutput::BeginLayout(bool resetScroll)
     DeleteLinks();
     if (view) {
         const int width = std::max(1, ClientWidth());
+        // Buffers as wide as the view are wide enough: the scroll bar's strip is never shown
+        // from them, and those the view made for its size are kept.
+        const int shown = view->viewWidth > 0 ? std::min(width, view->viewWidth) : width;
         platform::Bitmap* const buffer = view->GetBackBuffer();
         bool made = false;
-        if (!buffer || buffer->Width() < width) {
+        if (!buffer || buffer->Width() < shown) {
             // First pass, or the window grew wider than the buffers made for it.
             view->CreateWorkBitmap(width, kWorkHeight);
             view->CreateBackBuffer(
                 width, buffer ? std::max(buffer->Height(), kFirstBufferHeight) : kFirstBufferHeight, false);
             made = true;
-        } else if (!view->GetWorkBitmap() || view->GetWorkBitmap()->Width() < width) {
+        } else if (!view->GetWorkBitmap() || view->GetWorkBitmap()->Width() < shown) {
             view->CreateWorkBitmap(width, kWorkHeight);
         }
         StartDeferring();

@@ -528,6 +528,25 @@ TEST_F(HTMLViewTest, ResizeLaysThePageOutAgainFromTheTop)
     EXPECT_EQ(view->scrollY, 0);
 }
 
+TEST_F(HTMLViewTest, ALayoutAfterAResizeKeepsTheBuffersTheViewMadeForIt)
+{
+    // A wider window: the view makes its buffers as wide as it shows, and the next pass
+    // draws into them instead of making its own a scroll bar wider.
+    ASSERT_TRUE(Load("page2.htm"));
+    view->MoveWindow(0, 0, kWidth + 100, kHeight);
+    platform::Application::PumpWaitingMessages();
+    const platform::Bitmap* buffer = view->GetBackBuffer();
+    const platform::Bitmap* work = view->GetWorkBitmap();
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(buffer->Width(), view->viewWidth);
+    Paint();
+    EXPECT_TRUE(view->IsLaidOut());
+    EXPECT_EQ(view->GetBackBuffer(), buffer);
+    EXPECT_EQ(view->GetWorkBitmap(), work);
+    EXPECT_EQ(view->GetOutput()->right, view->GetClientRect().Width() - view->scrollerWidth - 4);
+}
+
 TEST_F(HTMLViewTest, TallPageIsCutAtTheLargestCanvas)
 {
     std::string text = "<title>Tall</title>";
