@@ -760,8 +760,58 @@ inline uint32_t ConvertSource(const BlitJob& b, uint32_t s)
     return s;
 }
 
+// A blit that neither stretches nor mirrors reads its source row by row in step with the
+// destination: each row splits into the columns the source has and those beside it.
+template <class Op> void RunStraightBlit(const BlitJob& b, Op op)
+{
+    const int srcWidth = b.src != nullptr ? b.src->width() : 0;
+    const int srcHeight = b.src != nullptr ? b.src->height() : 0;
+    const int shift = b.sx0 - b.dx0;
+    const uint32_t outside = b.srcIsWindow ? ConvertSource(b, b.outsideSource) : 0;
+    for (int y = b.area.top; y < b.area.bottom; ++y) {
+        auto* drow = reinterpret_cast<uint32_t*>(b.dst->scanLine(y));
+        if (b.src == nullptr) {
+            for (int x = b.area.left; x < b.area.right; ++x)
+                drow[x] = (op(b.pattern, 0, drow[x] & kRgbMask) & kRgbMask) | kOpaque;
+            continue;
+        }
+        const int sy = b.sy0 + (y - b.dy0);
+        const bool rowInside = sy >= 0 && sy < srcHeight;
+        if (!rowInside && !b.srcIsWindow)
+            continue;
+        int from = b.area.right;
+        int to = b.area.right;
+        if (rowInside) {
+            from = std::clamp(-shift, b.area.left, b.area.right);
+            to = std::clamp(srcWidth - shift, from, b.area.right);
+        }
+        if (b.srcIsWindow) {
+            for (int x = b.area.left; x < from; ++x)
+                drow[x] = (op(b.pattern, outside, drow[x] & kRgbMask) & kRgbMask) | kOpaque;
+            for (int x = to; x < b.area.right; ++x)
+                drow[x] = (op(b.pattern, outside, drow[x] & kRgbMask) & kRgbMask) | kOpaque;
+        }
+        if (from >= to)
+            continue;
+        const uint32_t* srow = reinterpret_cast<const uint32_t*>(b.src->constScanLine(sy)) + shift;
+        if (b.convert == BlitJob::Convert::None) {
+            for (int x = from; x < to; ++x)
+                drow[x] = (op(b.pattern, srow[x] & kRgbMask, drow[x] & kRgbMask) & kRgbMask) | kOpaque;
+        } else {
+            for (int x = from; x < to; ++x)
+                drow[x] =
+                    (op(b.pattern, ConvertSource(b, srow[x] & kRgbMask), drow[x] & kRgbMask) & kRgbMask) |
+                    kOpaque;
+        }
+    }
+}
+
 template <class Op> void RunBlit(const BlitJob& b, Op op)
 {
+    if (!b.stretch && !b.mirrorX && !b.mirrorY) {
+        RunStraightBlit(b, op);
+        return;
+    }
     for (int y = b.area.top; y < b.area.bottom; ++y) {
         auto* drow = reinterpret_cast<uint32_t*>(b.dst->scanLine(y));
         const uint32_t* srow = nullptr;
