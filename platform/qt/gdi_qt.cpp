@@ -2,7 +2,10 @@
 
 #include <climits>
 #include <map>
+#include <optional>
 #include <tuple>
+
+#include <QRawFont>
 
 #include "platform/encoding.h"
 
@@ -46,20 +49,70 @@ std::string AsciiLower(std::string_view text)
     return out;
 }
 
+// The font system's rounding of a 26.6 ascent or descent to whole pixels.
+int WholePixels(qreal value)
+{
+    return ((qRound(value * 64) + 32) & -64) / 64;
+}
+
+// A font the toolkit has loaded once for a face and style, from which its line height at
+// other sizes follows without looking a font up again for each: a copy of the outline at
+// another size gives the ascent and descent before the font system rounds them, and the
+// toolkit's line height is their rounded sum. Trusted only where that holds for the size
+// loaded (outlines whose sizes round to whole pixels).
+struct OutlineHeights
+{
+    QRawFont outline;
+    bool usable = false;
+
+    void Learn(const QFont& loaded, int height)
+    {
+        outline = QRawFont::fromFont(loaded);
+        const QByteArray head = outline.isValid() ? outline.fontTable("head") : QByteArray();
+        const bool wholePixelSizes = head.size() >= 18 && (uint8_t(head[17]) & 0x08) != 0;
+        usable = wholePixelSizes && Predict(outline) == height;
+    }
+    static int Predict(const QRawFont& font)
+    {
+        return WholePixels(font.ascent()) + WholePixels(font.descent());
+    }
+    std::optional<int> At(int pixelSize) const
+    {
+        if (!usable)
+            return std::nullopt;
+        QRawFont sized = outline;
+        sized.setPixelSize(pixelSize);
+        if (!sized.isValid())
+            return std::nullopt;
+        return Predict(sized);
+    }
+};
+
 // The line height of the face at a pixel size. Remembered, since each new size makes
 // a font.
 int LineHeightAt(const QFont& base, int pixelSize)
 {
     using Key = std::tuple<QString, int, bool, int>;
+    using Style = std::tuple<QString, int, bool>;
     static std::map<Key, int> heights;
+    static std::map<Style, OutlineHeights> outlines;
     const Key key(base.family(), base.weight(), base.italic(), pixelSize);
     if (const auto it = heights.find(key); it != heights.end())
         return it->second;
-    QFont f = base;
-    f.setPixelSize(pixelSize);
-    const int height = QFontMetrics(f).height();
-    heights.emplace(key, height);
-    return height;
+    const Style style(base.family(), base.weight(), base.italic());
+    auto known = outlines.find(style);
+    std::optional<int> height;
+    if (known != outlines.end())
+        height = known->second.At(pixelSize);
+    if (!height) {
+        QFont f = base;
+        f.setPixelSize(pixelSize);
+        height = QFontMetrics(f).height();
+        if (known == outlines.end())
+            outlines[style].Learn(f, *height);
+    }
+    heights.emplace(key, *height);
+    return *height;
 }
 
 // A positive LOGFONT height is the cell height: the pixel size, between 70% of it and
