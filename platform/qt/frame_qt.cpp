@@ -5,6 +5,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QIcon>
@@ -845,6 +846,9 @@ NativeWidget* Frame::CreateNativeWidget(NativeWidget* /*parent*/)
     // The tool bar's tips show whether or not the frame is the active window.
     shell->setAttribute(Qt::WA_AlwaysShowToolTips);
     d.context = std::make_unique<QObject>();
+    // The menu bar is the frame's own, in its window, as the program's design has it: not
+    // handed to a desktop's global menu (asking the desktop for one kept the start waiting).
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     shell->setWindowTitle(ToQt(GetCaption()));
     if (!d.icon.isNull())
         shell->setWindowIcon(d.icon);

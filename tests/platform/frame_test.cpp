@@ -177,6 +177,9 @@ protected:
 
 TEST_F(FrameTest, MenusComeFromResourcesAndSwitchAtRunTime)
 {
+    // In the frame's window, never handed to a desktop's global menu.
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar));
+    EXPECT_FALSE(Shell()->menuBar()->isNativeMenuBar());
     EXPECT_EQ(PopupTitles(), (std::vector<std::string>{"&Game", "&Help"}))
         << "the right-aligned pop-up goes last";
     QMenu* game = Popup("&Game");
