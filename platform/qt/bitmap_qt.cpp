@@ -4,13 +4,31 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/mman.h>
+
 namespace platform {
 
 namespace {
 
 constexpr uint32_t kOpaque = 0xFF000000u;
-// Bitmaps from this size on are made of zeroed memory (black, the unused byte 0).
-constexpr size_t kLazyBytes = size_t(4) << 20;
+// Bitmaps from this size on are made of zeroed memory (black, the unused byte 0), which
+// the system gives page by page as it is first written.
+constexpr size_t kLazyBytes = size_t(256) << 10;
+
+// Pages of their own, so that the memory is zeroed by the system and never by a fill
+// of reused heap memory; given back whole when the bitmap goes.
+struct Pages
+{
+    void* at = nullptr;
+    size_t bytes = 0;
+};
+
+void ReleasePages(void* info)
+{
+    auto* pages = static_cast<Pages*>(info);
+    ::munmap(pages->at, pages->bytes);
+    delete pages;
+}
 
 size_t MonoRowBytes(int width)
 {
@@ -33,12 +51,14 @@ Bitmap::Bitmap(int width, int height, int bitsPerPixel) : impl_(std::make_unique
         return; // an empty bitmap: not null, but nothing lands in it
     const size_t bytes = size_t(width) * size_t(height) * 4;
     if (bytes >= kLazyBytes) {
-        // Zeroed memory is black too, and the system gives it page by page as it is
-        // first written: a tall page buffer costs only the rows drawn.
-        auto* pixels = static_cast<uchar*>(std::calloc(bytes, 1));
-        if (pixels == nullptr)
+        // Zeroed memory is black too: a tall page buffer costs only the rows drawn, and a
+        // buffer that is replaced before anything is drawn costs nothing.
+        void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED)
             throw GdiError("out of memory for a bitmap");
-        impl_->image = QImage(pixels, width, height, width * 4, QImage::Format_RGB32, &std::free, pixels);
+        auto* pages = new Pages{memory, bytes};
+        impl_->image = QImage(static_cast<uchar*>(memory), width, height, width * 4, QImage::Format_RGB32,
+                              &ReleasePages, pages);
     } else {
         impl_->image = QImage(width, height, QImage::Format_RGB32);
         if (impl_->image.isNull())

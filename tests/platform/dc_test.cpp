@@ -243,9 +243,10 @@ TEST(BitmapTest, RefusesSizesBeyondTheLimits)
 
 TEST(BitmapTest, NewBitmapsOfAnySizeStartBlackAndTakeDrawing)
 {
-    // A page-tall buffer as well as a small one: black everywhere, and what is drawn
-    // and copied there reads back, as text drawn with the toolkit does.
-    for (const Size size : {Size(3, 2), Size(640, 5000), Size(640, 16384)}) {
+    // Page-tall buffers and a line's work bitmap (pages of their own) as well as a small
+    // one: black everywhere, and what is drawn and copied there reads back, as text drawn
+    // with the toolkit does.
+    for (const Size size : {Size(3, 2), Size(624, 400), Size(640, 5000), Size(640, 16384)}) {
         Bitmap b(size.cx, size.cy);
         EXPECT_EQ(b.GetPixel(0, 0), Color::Black) << size.cy;
         EXPECT_EQ(b.GetPixel(size.cx - 1, size.cy - 1), Color::Black) << size.cy;
