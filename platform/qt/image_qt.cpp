@@ -62,7 +62,19 @@ std::optional<Picture> FromQImage(const QImage& image, Palette palette)
     if (image.isNull() || image.width() > kMaxPictureSide || image.height() > kMaxPictureSide)
         return std::nullopt;
     QImage flat;
-    if (image.hasAlphaChannel()) {
+    if (image.format() == QImage::Format_ARGB32) {
+        // The same, in one pass on this thread: the toolkit converts a large picture on
+        // threads it starts for it, and the atlas is decoded while the toolkit starts.
+        flat = QImage(image.size(), QImage::Format_RGB32);
+        if (flat.isNull())
+            return std::nullopt;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            auto* to = reinterpret_cast<QRgb*>(flat.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                to[x] = qPremultiply(from[x]);
+        }
+    } else if (image.hasAlphaChannel()) {
         // Transparent parts become black, the colour the masks leave out: a colour
         // drawn over black is its premultiplied form.
         flat = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);

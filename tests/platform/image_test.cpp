@@ -135,6 +135,26 @@ TEST(PictureTest, AlphaIsFlattenedOntoBlack)
     EXPECT_EQ(picture->bitmap.BitsPixel(), 32);
 }
 
+TEST(PictureTest, EveryDegreeOfTransparencyIsFlattenedAsTheToolkitWould)
+{
+    // Each alpha over a few colours: what is decoded equals the toolkit's own
+    // premultiplied form, made opaque.
+    QImage argb(256, 4, QImage::Format_ARGB32);
+    const QRgb colours[] = {qRgb(255, 255, 255), qRgb(200, 100, 50), qRgb(1, 128, 254), qRgb(0, 0, 0)};
+    for (int y = 0; y < 4; ++y)
+        for (int a = 0; a < 256; ++a)
+            argb.setPixel(a, y, qRgba(qRed(colours[y]), qGreen(colours[y]), qBlue(colours[y]), a));
+    const auto picture = DecodePictureData(Encode(argb, "png"), ImageKind::Png);
+    ASSERT_TRUE(picture.has_value());
+    const QImage expected = argb.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 4; ++y)
+        for (int a = 0; a < 256; ++a)
+            ASSERT_EQ(
+                picture->bitmap.GetPixel(a, y),
+                Color::FromPixel(reinterpret_cast<const QRgb*>(expected.constScanLine(y))[a] & 0xFFFFFF))
+                << a << " over " << y;
+}
+
 TEST(PictureTest, APrefetchedFileGivesWhatItHoldsWhenItIsAskedFor)
 {
     const std::string path = testing::TempDir() + "/prefetched_picture.png";
