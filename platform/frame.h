@@ -93,7 +93,8 @@ public:
     const std::vector<Gadget*> Gadgets() const;
     ButtonGadget* FindButton(int commandId) const;
     Frame& GetFrame() const { return frame_; }
-    // Lays the bar out after inserting and removing.
+    // Lays the bar out after inserting and removing; the frame's sizes follow when they are
+    // next asked for (a client shown gets them), or at the loop.
     void LayoutSession();
 
     struct ToolBarImpl;

@@ -421,8 +421,9 @@ void ToolBar::LayoutSession()
         Gadget* next = it != gadgets_.rbegin() ? std::prev(it)->get() : nullptr;
         Realize(**it, next);
     }
-    impl_->layoutPending = true;
-    FollowChanges();
+    // The frame's sizes follow when next asked for (a client shown gets them), or at the
+    // loop: a set of buttons taken out again at once costs no layout of its own.
+    LayoutSoon();
 }
 
 // ---------------------------------------------------------------- status bar
@@ -887,6 +888,7 @@ NativeWidget* Frame::CreateNativeWidget(NativeWidget* /*parent*/)
 
     SetMenu(menu_);
     toolBar_->LayoutSession();
+    toolBar_->FollowChanges();
 
     // The idle pass of the tool-bar buttons: whenever the loop is about to wait.
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
