@@ -113,7 +113,8 @@ bool HTMLCreator::SaveAs(const char* path) const
     if (body.GetText())
         document += body.GetText();
     document += "\n</BODY></HTML>";
-    return platform::WriteFileReplacing(path, document);
+    // Generated pages are written afresh whenever they are shown: nothing waits for the disk.
+    return platform::WriteFileReplacing(path, document, platform::Durability::Unsynced);
 }
 
 const char* HTMLCreator::GetDocument() const

@@ -38,7 +38,8 @@ public:
     void SetBackgroundColour(platform::Color colour);
 
     // Writes the document (without its background). The old file stays unless the new
-    // one is completely written; false on any failure.
+    // one is completely written; false on any failure. A generated page is written afresh
+    // whenever it is shown, so the write does not wait for the disk.
     bool SaveAs(const char* path) const;
     // The document with its background; valid until the next call on any writer.
     const char* GetDocument() const;

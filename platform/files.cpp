@@ -395,7 +395,7 @@ bool ReadFile(std::string_view path, std::string& bytes)
     return ok;
 }
 
-bool WriteFileReplacing(std::string_view path, std::string_view bytes)
+bool WriteFileReplacing(std::string_view path, std::string_view bytes, Durability durability)
 {
     std::string target = SystemPath(path);
     if (target.empty() || target.back() == '/')
@@ -434,7 +434,8 @@ bool WriteFileReplacing(std::string_view path, std::string_view bytes)
         return false;
     }
     ok = ok && done == bytes.size();
-    ok = (::fsync(fd) == 0) && ok;
+    if (durability == Durability::Synced)
+        ok = (::fsync(fd) == 0) && ok;
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok)

@@ -54,11 +54,19 @@ int64_t FileSize(std::string_view path);
 std::FILE* OpenFile(std::string_view path, const char* mode);
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadFile(std::string_view path, std::string& bytes);
+// Whether a replaced file must be on the disk before the call returns. A file the
+// program writes afresh whenever it needs it (a generated page) need not wait for that.
+enum class Durability
+{
+    Synced,
+    Unsynced,
+};
 // Replaces a file only once the new content is completely written: a temporary file
-// in the same folder, flushed, then renamed over the target. False on any failure,
-// and the old file is left as it was. A symbolic link stays a link: the file it points
-// to is replaced, with the temporary file beside that file.
-bool WriteFileReplacing(std::string_view path, std::string_view bytes);
+// in the same folder, flushed (when synced), then renamed over the target. False on any
+// failure, and the old file is left as it was. A symbolic link stays a link: the file it
+// points to is replaced, with the temporary file beside that file.
+bool WriteFileReplacing(std::string_view path, std::string_view bytes,
+                        Durability durability = Durability::Synced);
 // Removes what interrupted replacements left in the folder: files named
 // "<name>.tmp<pid>-<n>" whose process no longer runs (or is this one, which leaves none
 // behind). Files of a process still running are kept. Returns how many went.

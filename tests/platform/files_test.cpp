@@ -219,22 +219,27 @@ TEST(Folders, MakeAndRemoveRefuseRootAndEmpty)
 
 TEST(WriteFileReplacing, ReplacesWholeAndLeavesNoTemporary)
 {
-    TempFolder dir;
-    dir.Write("page.htm", "old");
-    ::chmod((dir / "page.htm").c_str(), 0640);
-    EXPECT_TRUE(platform::WriteFileReplacing(dir / "PAGE.HTM", "new content"));
-    EXPECT_EQ(dir.Read("page.htm"), "new content");
-    struct stat st;
-    ASSERT_EQ(::stat((dir / "page.htm").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_FALSE(platform::WriteFileReplacing(dir / "missing/page.htm", "x"));
-    EXPECT_EQ(Names(platform::ListFolder(dir.Path() + "/*.*")),
-              (std::vector<std::string>{".", "..", "page.htm"}));
+    // Whether or not it waits for the disk.
+    for (const platform::Durability durability :
+         {platform::Durability::Synced, platform::Durability::Unsynced}) {
+        SCOPED_TRACE(int(durability));
+        TempFolder dir;
+        dir.Write("page.htm", "old");
+        ::chmod((dir / "page.htm").c_str(), 0640);
+        EXPECT_TRUE(platform::WriteFileReplacing(dir / "PAGE.HTM", "new content", durability));
+        EXPECT_EQ(dir.Read("page.htm"), "new content");
+        struct stat st;
+        ASSERT_EQ(::stat((dir / "page.htm").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+        EXPECT_FALSE(platform::WriteFileReplacing(dir / "missing/page.htm", "x", durability));
+        EXPECT_EQ(Names(platform::ListFolder(dir.Path() + "/*.*")),
+                  (std::vector<std::string>{".", "..", "page.htm"}));
 
-    std::string bytes;
-    EXPECT_TRUE(platform::ReadFile(dir / "page.htm", bytes));
-    EXPECT_EQ(bytes, "new content");
-    EXPECT_FALSE(platform::ReadFile(dir / "none", bytes));
+        std::string bytes;
+        EXPECT_TRUE(platform::ReadFile(dir / "page.htm", bytes));
+        EXPECT_EQ(bytes, "new content");
+        EXPECT_FALSE(platform::ReadFile(dir / "none", bytes));
+    }
 }
 
 TEST(WriteFileReplacing, WritesThroughASymbolicLinkBesideItsTarget)
