@@ -482,12 +482,6 @@ void Game::Resume()
 
 // ---- messages ----------------------------------------------------------------------
 
-bool Game::EraseBackground(platform::DC& dc)
-{
-    dc.FillRect(GetClientRect(), platform::Brush(platform::Color(kAtlasBackgroundColour)));
-    return true;
-}
-
 void Game::Paint(platform::DC& dc, bool erase, const platform::Rect& rect)
 {
     if (View* view = GetView(CurrentView)) {

@@ -158,7 +158,6 @@ public:
 
     // ---- messages
     void Paint(platform::DC& dc, bool erase, const platform::Rect& rect) override;
-    bool EraseBackground(platform::DC& dc) override;
     void PaintWelcome(platform::DC& dc);
     void EvSize(unsigned sizeType, const platform::Size& size) override;
     void EvTimer(unsigned timerId) override;
