@@ -89,8 +89,9 @@ struct OutlineHeights
 };
 
 // The line height of the face at a pixel size. Remembered, since each new size makes
-// a font.
-int LineHeightAt(const QFont& base, int pixelSize)
+// a font. A style met for the first time is loaded at `learnAt`, the size it will most
+// likely be used at, and its other sizes follow from that font.
+int LineHeightAt(const QFont& base, int pixelSize, int learnAt)
 {
     using Key = std::tuple<QString, int, bool, int>;
     using Style = std::tuple<QString, int, bool>;
@@ -99,20 +100,27 @@ int LineHeightAt(const QFont& base, int pixelSize)
     const Key key(base.family(), base.weight(), base.italic(), pixelSize);
     if (const auto it = heights.find(key); it != heights.end())
         return it->second;
+    const auto measure = [&base](int size) {
+        QFont f = base;
+        f.setPixelSize(size);
+        return QFontMetrics(f).height();
+    };
     const Style style(base.family(), base.weight(), base.italic());
     auto known = outlines.find(style);
-    std::optional<int> height;
-    if (known != outlines.end())
-        height = known->second.At(pixelSize);
-    if (!height) {
-        QFont f = base;
-        f.setPixelSize(pixelSize);
-        height = QFontMetrics(f).height();
-        if (known == outlines.end())
-            outlines[style].Learn(f, *height);
+    if (known == outlines.end()) {
+        QFont loaded = base;
+        loaded.setPixelSize(learnAt);
+        const int height = QFontMetrics(loaded).height();
+        heights.emplace(Key(base.family(), base.weight(), base.italic(), learnAt), height);
+        known = outlines.emplace(style, OutlineHeights()).first;
+        known->second.Learn(loaded, height);
+        if (learnAt == pixelSize)
+            return height;
     }
-    heights.emplace(key, *height);
-    return *height;
+    const std::optional<int> predicted = known->second.At(pixelSize);
+    const int height = predicted ? *predicted : measure(pixelSize);
+    heights.emplace(key, height);
+    return height;
 }
 
 // A positive LOGFONT height is the cell height: the pixel size, between 70% of it and
@@ -126,9 +134,14 @@ int PixelSizeForCellHeight(const QFont& base, int cellHeight)
     const Key key(base.family(), base.weight(), cellHeight, base.italic());
     if (const auto it = cache.find(key); it != cache.end())
         return it->second;
+    // The size another style of the face took for this cell is where this one most likely
+    // ends too: a style met for the first time is loaded there.
+    static std::map<std::pair<QString, int>, int> faceSizes;
+    const auto sameFace = faceSizes.find({base.family(), cellHeight});
+    const int learnAt = sameFace != faceSizes.end() ? sameFace->second : cellHeight;
     const int lowest = std::max(1, cellHeight * 70 / 100);
     const int highest = cellHeight + 1;
-    const auto height = [&base](int size) { return LineHeightAt(base, size); };
+    const auto height = [&base, learnAt](int size) { return LineHeightAt(base, size, learnAt); };
     // The largest size whose line fits the cell (lowest - 1 when none does).
     int fit = std::clamp(cellHeight * cellHeight / std::max(1, height(cellHeight)), lowest, highest);
     if (height(fit) <= cellHeight) {
@@ -149,6 +162,7 @@ int PixelSizeForCellHeight(const QFont& base, int cellHeight)
             best = tooTall;
     }
     cache.emplace(key, best);
+    faceSizes.emplace(std::pair(base.family(), cellHeight), best);
     return best;
 }
 
