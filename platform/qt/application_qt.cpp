@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QThreadPool>
 #include <QTimer>
 
 #include "platform/application.h"
@@ -458,6 +459,9 @@ void Application::Init(int* argc, char** argv)
         }
         toolkit_->app = std::make_unique<QApplication>(*argc, argv);
     }
+    // The toolkit splits large fills across its thread pool; the program's windows are
+    // small, and starting a pool of threads cost the first frame more than they save.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     // The main window's destruction ends the loop, not the last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
     LoopState& s = State();

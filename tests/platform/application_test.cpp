@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include "platform/application.h"
@@ -270,6 +271,18 @@ TEST(ApplicationTest, TheLoopsFirstTurnPaintsBeforeTheToolkitsFirstFrame)
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(app.first.mainPaints, 1);
     EXPECT_EQ(app.first.childPaints, 1);
+}
+
+TEST(ApplicationTest, TheToolkitsFillsUseAtMostOneThreadOfItsPool)
+{
+    // Starting a pool of threads for the first frame's fills cost more than it saved.
+    class PlainApp : public Application
+    {
+    public:
+        void InitMainWindow() override {}
+    };
+    PlainApp app;
+    EXPECT_EQ(QThreadPool::globalInstance()->maxThreadCount(), 1);
 }
 
 void NoMemory() {}
