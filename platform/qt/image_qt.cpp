@@ -203,7 +203,7 @@ void PrefetchPicture(std::string_view path, ImageKind kind)
     prefetched->stamp = *stamp;
     prefetched->picture = std::async(std::launch::async, [name, kind] { return ReadPicture(name, kind); });
     // A read ahead nobody took must end while the application object still exists: its
-    // decoding runs on Qt's thread pool, which goes with that object.
+    // decoding uses the toolkit's picture readers, which go with that object.
     qRemovePostRoutine(DropPrefetch);
     qAddPostRoutine(DropPrefetch);
 }
