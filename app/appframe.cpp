@@ -200,8 +200,7 @@ void AppFrame::EvDestroy()
 void AppFrame::CmHelp()
 {
     // The help pages are the program's own; the desktop's browser shows them.
-    const std::string path = dataDirectory + "/help/index.htm";
-    platform::OpenWebAddress("file://" + path);
+    platform::OpenLocalFile(dataDirectory + "/help/index.htm");
 }
 
 bool AppFrame::EvCommand(int id, int notifyCode, platform::Window* control)

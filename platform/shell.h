@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-// Opens web and mail addresses with the desktop's handler, never through a shell.
+// Opens web and mail addresses, and the program's own files, with the desktop's
+// handler, never through a shell.
 namespace platform {
 
 // The URL (UTF-8) an address opens: "http://" put in front of "www." and "www2."
@@ -16,6 +17,10 @@ std::optional<std::string> WebAddressUrl(std::string_view address);
 
 // Opens the address (Windows-1252); false when it is refused or the desktop fails.
 bool OpenWebAddress(std::string_view address);
+
+// Opens one of the program's own files (a program path) with the desktop's handler;
+// false when it is not a regular file or the desktop fails.
+bool OpenLocalFile(std::string_view path);
 
 // Tests: receives the URL instead of the desktop; null restores the desktop.
 using OpenUrlHook = std::function<bool(const std::string& url)>;

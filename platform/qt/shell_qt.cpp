@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "platform/encoding.h"
+#include "platform/files.h"
 
 namespace platform {
 namespace {
@@ -87,6 +88,17 @@ bool OpenWebAddress(std::string_view address)
     if (Hook())
         return Hook()(*url);
     return QDesktopServices::openUrl(QUrl(QString::fromStdString(*url), QUrl::StrictMode));
+}
+
+bool OpenLocalFile(std::string_view path)
+{
+    if (platform::FileSize(path) < 0)
+        return false;
+    const std::string systemPath = SystemPath(path);
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(systemPath));
+    if (Hook())
+        return Hook()(url.toString(QUrl::FullyEncoded).toStdString());
+    return QDesktopServices::openUrl(url);
 }
 
 void SetOpenUrlHook(OpenUrlHook hook)

@@ -32,6 +32,7 @@
 #include "common/fellawaydialog.h"
 #include "platform/frame.h"
 #include "platform/profile.h"
+#include "platform/shell.h"
 #include "platform/sound.h"
 
 extern char** environ;
@@ -372,6 +373,25 @@ TEST_F(AppTest, MissingAtlasClosesWithoutAskingAfterItsMessages)
     EXPECT_EQ(Game::GetColdStartState(), Game::ColdStartState::Failed);
     // A repaint after the failure starts nothing again.
     EXPECT_FALSE(game()->ColdStart());
+}
+
+TEST_F(AppTest, HelpWithoutThePageViewOpensTheHelpIndexOnTheDesktop)
+{
+    // Before the first paint's start, or after a failed one, the frame has no page
+    // view to show help in.
+    std::filesystem::copy(std::filesystem::path(VARNLEY_SOURCE_DIR) / "data" / "help", folder / "help",
+                          std::filesystem::copy_options::recursive);
+    std::vector<std::string> opened;
+    platform::SetOpenUrlHook([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    Start(false, false);
+    ASSERT_EQ(game()->GetHtmlView(), nullptr);
+    EXPECT_TRUE(frame()->EvCommand(AppFrame::kHelpCommand, 0, nullptr));
+    platform::SetOpenUrlHook(nullptr);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "file://" + (folder / "help" / "index.htm").string());
 }
 
 TEST_F(AppTest, IndicatorHoldsTheWidestPipCounts)

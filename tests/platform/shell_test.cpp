@@ -5,6 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "platform/files.h"
+#include "tests/platform/tempfolder.h"
+
 namespace {
 
 TEST(WebAddressUrl, PrefixesAndRefuses)
@@ -49,6 +52,24 @@ TEST(OpenWebAddress, HandsTheUrlToTheDesktopOnce)
     EXPECT_FALSE(platform::OpenWebAddress("www.example.com; reboot"));
     platform::SetOpenUrlHook(nullptr);
     EXPECT_EQ(opened, (std::vector<std::string>{"http://www.example.com"}));
+}
+
+TEST(OpenLocalFile, HandsAnExistingFileToTheDesktopAsAFileUrl)
+{
+    TempFolder folder;
+    // A program path: Windows-1252, with a blank and an accent the URL must encode.
+    folder.Write("caf\xC3\xA9 page.htm", "<p>x</p>");
+    std::vector<std::string> opened;
+    platform::SetOpenUrlHook([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    const std::string programFolder = platform::ProgramFormOf(folder.Path());
+    EXPECT_TRUE(platform::OpenLocalFile(programFolder + "/caf\xE9 page.htm"));
+    EXPECT_FALSE(platform::OpenLocalFile(programFolder + "/missing.htm"));
+    EXPECT_FALSE(platform::OpenLocalFile(programFolder)); // a folder is not a page
+    platform::SetOpenUrlHook(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string>{"file://" + folder.Path() + "/caf%C3%A9%20page.htm"}));
 }
 
 } // namespace
