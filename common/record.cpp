@@ -132,7 +132,7 @@ Record::Count Record::RecordCount() const
 
 // ---------------------------------------------------------------------------------
 
-RecentTextList::RecentTextList(int32_t slots, uint32_t size) : capacity(std::max(slots, 2)), entrySize(size)
+RecentTextList::RecentTextList(int32_t slots, uint32_t) : capacity(std::max(slots, 2))
 {
     Clear();
 }

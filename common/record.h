@@ -96,7 +96,6 @@ public:
 private:
     int32_t position = 0; // 1-based; 0 for none
     int32_t capacity;
-    uint32_t entrySize;
     bool skipNext = false;
     std::vector<std::string> entries;
 };

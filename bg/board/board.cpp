@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kHypergammon = 5;
-
 // The start positions as layout texts, one per start variant (100 characters each).
 const char* const kLayouts[] = {
     "|   | 2w             5b |    |    3b          5w ||   | 2b             5w |    |    3w          5b |",

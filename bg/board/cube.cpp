@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-Cube::Cube(FlexiViewPort* window, GraphicsLoader* atlas) : window_(window), atlas_(atlas), hasPictures_(true)
+Cube::Cube(FlexiViewPort*, GraphicsLoader*) : hasPictures_(true)
 {
     Reset();
 }

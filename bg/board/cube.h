@@ -73,8 +73,6 @@ public:
     bool IsShown() const { return shown_; }
 
 private:
-    FlexiViewPort* window_ = nullptr;
-    GraphicsLoader* atlas_ = nullptr;
     int32_t owner_ = kCentre;
     int32_t valueIndex_ = -1;
     int32_t x_ = 0;

@@ -291,12 +291,10 @@ PackedMove Character::FindCompositeMove(const Point* from, const Point* to, int 
         return kNoPlay;
     const int d1 = board->Die1Value();
     const int d2 = board->Die2Value();
-    const int start = from->PositionFor(side);
-    const auto stepByte = [start](int position, bool second) {
+    const auto stepByte = [](int position, bool second) {
         const int source = position < 0 ? 25 : position;
         return static_cast<uint32_t>(source | (second ? 0x80 : 0));
     };
-    (void)start;
     const auto legalRoute = [&](const int* dice, int count, PackedMove& out) {
         Board trial(*board, BoardLogical);
         int position = from->PositionFor(side);

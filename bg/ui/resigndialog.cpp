@@ -4,7 +4,7 @@
 #include "resources/dialogs_game.h"
 
 BgResignDialog::BgResignDialog(platform::Window* parent, int32_t resourceId, DialogDescription* description)
-    : FellawayDialog(parent, resourceId, description), templateId(resourceId), parentWindow(parent)
+    : FellawayDialog(parent, resourceId, description)
 {
     description->value = kResignNone;
     for (int i = 0; i < 3; ++i)

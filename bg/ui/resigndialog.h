@@ -37,8 +37,6 @@ private:
     void CmConcedeBackgammon() { kind = kConcedeBackgammon; }
 
     std::array<std::unique_ptr<platform::RadioButton>, 3> radios; // 130 to 132
-    int32_t templateId;
-    platform::Window* parentWindow;
     int32_t kind = kResignNone;
 };
 

@@ -177,7 +177,9 @@ volatile sig_atomic_t signalsSeen = 0;
 // replaces its file only when complete, so nothing is left half-written).
 void OnSessionSignal(int signal)
 {
-    if (signalsSeen++ > 0) {
+    const bool again = signalsSeen != 0;
+    signalsSeen = 1;
+    if (again) {
         std::signal(signal, SIG_DFL);
         std::raise(signal);
         return;

@@ -343,8 +343,9 @@ TEST_F(BoardViewMatchTest, TheHumansMovesAreRecordedInTheBoardsNumbers)
     BackgammonRules rules = QuietRules();
     rules.player2Computer = false;
     StartMatch(rules.GetRulesString());
-    if (Match()->PlayerToMove() == Match()->Player2())
+    if (Match()->PlayerToMove() == Match()->Player2()) {
         ASSERT_FALSE(PlayHumanTurn(Match()->Player2()).empty());
+    }
     const std::vector<std::string> steps = PlayHumanTurn();
     ASSERT_FALSE(steps.empty());
     std::string expected = "Bashful moves ";

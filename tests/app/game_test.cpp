@@ -447,8 +447,9 @@ TEST_F(GameTest, AProgramFolderWithAnAccentKeepsTheLastMatchesInItsOwnFolders)
     for (const auto& entry : std::filesystem::directory_iterator(folder.parent_path())) {
         const std::string name = entry.path().filename().string();
         if (name.rfind("varnley_caf", 0) == 0 && name.size() > suffix.size() &&
-            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
             EXPECT_EQ(entry.path(), folder);
+        }
     }
 }
 

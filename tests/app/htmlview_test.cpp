@@ -733,7 +733,7 @@ TEST_F(HTMLViewInProgramTest, TheFolderListingShowsOnlyTheProgramsFolders)
 
     ASSERT_TRUE(view.LoadPage("?browsedirectory %program\\SavedGames", false, true, false, true));
     EXPECT_NE(view.GetPageText().find("mine.bgm"), std::string::npos) << view.GetPageText();
-    for (const std::string outside : {elsewhere.string(), std::string("/etc")}) {
+    for (const std::string& outside : {elsewhere.string(), std::string("/etc")}) {
         ASSERT_TRUE(view.LoadPage(("?browsedirectory " + outside).c_str(), false, true, false, true));
         EXPECT_NE(view.GetPageText().find("Can't browse"), std::string::npos) << view.GetPageText();
         EXPECT_EQ(view.GetPageText().find(".bgm"), std::string::npos) << view.GetPageText();

@@ -163,10 +163,12 @@ TEST_F(ExportedMatch, NamesWithEveryByteParseBackAsTheirCharacters)
     int players = 0;
     bool sawDouble = false;
     for (const test_support::XmlElement& element : reading.elements) {
-        if (element.name == "match")
+        if (element.name == "match") {
             EXPECT_EQ(element.attributes.at("id"), expected);
-        if (element.name == "player" && element.attributes.count("name") && players++ == 0)
+        }
+        if (element.name == "player" && element.attributes.count("name") && players++ == 0) {
             EXPECT_EQ(element.attributes.at("name"), expected);
+        }
         if (element.name == "data" && element.text == expected + " doubles to 2")
             sawDouble = true;
     }

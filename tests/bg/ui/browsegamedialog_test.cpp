@@ -42,7 +42,7 @@ protected:
         });
         AddPositions(9);
         source.board = board.get();
-        source.answer = [this](int32_t kind, int32_t index, BgGame* record) -> std::string {
+        source.answer = [](int32_t kind, int32_t index, BgGame* record) -> std::string {
             if (kind == AnalysisPositionReport)
                 return "Board*report";
             if (kind != AnalysisBrowsedPosition || record == nullptr)
