@@ -31,6 +31,12 @@ std::string BoardChunkName(int i)
     return "Board" + std::to_string(i);
 }
 
+// Dice not rolled yet ("77") or hidden ("//").
+bool WaitsForRoll(const char* dice)
+{
+    return dice && (std::strncmp(dice, "77", 2) == 0 || std::strncmp(dice, "//", 2) == 0);
+}
+
 bool IsNoName(const std::string& name)
 {
     return name.empty() || name == "&" || records::EqualsNoCase(name.c_str(), "<void>") ||
@@ -374,7 +380,7 @@ void BgGame::AddPosition(Board& board, const char* annotation, bool keep)
 {
     RemoveUnrolledRecord();
     if (records.empty() && !keepStartingPlayer)
-        startingPlayer = board.Die2Value() < board.Die1Value() ? 0 : 1;
+        startingPlayer = StarterOfOpeningRoll(board.Die1Value(), board.Die2Value());
     keepStartingPlayer = false;
     auto record = BgBoard::FromBoard(board);
     if (!annotation && takenBackAnnotation)
@@ -462,8 +468,7 @@ bool BgGame::RemoveUnrolledRecord()
     const BgBoard* const last = LastAdded();
     if (!last || last->IsEvent() || last->IsKept())
         return false;
-    const char* const dice = last->GetDiceString();
-    if (!dice || !(std::strncmp(dice, "77", 2) == 0 || std::strncmp(dice, "//", 2) == 0))
+    if (!WaitsForRoll(last->GetDiceString()))
         return false;
     records.pop_back();
     const int count = RecordCount();
@@ -542,6 +547,36 @@ int32_t BgGame::PlayerToMoveAfter(int n) const
         if (!records[size_t(i)]->IsEvent())
             ++positions;
     return ((startingPlayer < 0 ? 0 : startingPlayer) + positions) % 2;
+}
+
+void BgGame::StartAsRecorded()
+{
+    // Only an opening roll, its dice in the middle, shows who started. Any other first
+    // position is one the game began from (a board, a text match), whose first mover the
+    // file does not keep.
+    startingPlayer = 0;
+    const BgBoard* const first = GetRecord(0);
+    Dice dice;
+    if (first && !first->IsEvent() && !WaitsForRoll(first->GetDiceString()) &&
+        dice.FromString(first->GetDiceString()) && dice.GetPlace() == 2)
+        startingPlayer = StarterOfOpeningRoll(dice.Die1Value(), dice.Die2Value());
+    // The roll that replaces a first position waiting for it does not decide again.
+    keepStartingPlayer = true;
+}
+
+void BgGame::AgreeWithPlayerToMove(int32_t player)
+{
+    const int last = RecordCount() - 1;
+    const BgBoard* const record = GetRecord(last);
+    if ((player != 0 && player != 1) || !record || record->IsEvent())
+        return;
+    // Only a turn under way names its mover: a played roll leaves open who is next.
+    Dice dice;
+    const char* const text = record->GetDiceString();
+    if (!WaitsForRoll(text) && !(dice.FromString(text) && dice.MovesLeft() > 0))
+        return;
+    if (PlayerToMoveAfter(last) != player)
+        startingPlayer = startingPlayer == 1 ? 0 : 1;
 }
 
 const char* BgGame::CurrentAnnotation() const
@@ -771,7 +806,6 @@ bool BgGame::LoadInto(const IDF::Chunk* chunk)
     int32_t count = 0;
     if (records::ReadNumber(chunk, "NumberOfBoards", count) == Read::Damaged)
         count = 0;
-    startingPlayer = 0;
     if (count < 1) {
         lastError = "The game holds no positions.";
         return false;
@@ -788,6 +822,7 @@ bool BgGame::LoadInto(const IDF::Chunk* chunk)
         if (!records.back()->IsEvent())
             lastPosition = RecordCount() - 1;
     }
+    StartAsRecorded();
     return true;
 }
 
@@ -844,7 +879,7 @@ bool BgGame::LoadPlain(const IDF& document)
     }
     records = std::move(loaded);
     eventCount = events;
-    startingPlayer = 0;
+    StartAsRecorded();
     browsed = -1;
     lastPosition = -1;
     for (int i = RecordCount() - 1; i >= 0; --i)

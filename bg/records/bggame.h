@@ -154,6 +154,8 @@ public:
     int32_t EventTypeAt(int n) const;
 
     int32_t StartingPlayer() const { return startingPlayer; }
+    // The opening roll is one die each, player 1's as die 1: the higher die starts.
+    static int32_t StarterOfOpeningRoll(int32_t die1, int32_t die2) { return die2 < die1 ? 0 : 1; }
     // Set before the first position, it is kept by that position.
     void SetStartingPlayer(int32_t player)
     {
@@ -161,6 +163,10 @@ public:
         keepStartingPlayer = records.empty();
     }
     int32_t PlayerToMoveAfter(int n) const;
+    // The game in progress of a file names its player to move: when the last position
+    // is that player's turn under way (its roll waits or is being played), the starting
+    // player becomes the one that gives that turn to it.
+    void AgreeWithPlayerToMove(int32_t player);
 
     const char* CurrentAnnotation() const;
     void SetCurrentAnnotation(const char* text);
@@ -237,6 +243,9 @@ public:
 private:
     friend class MatGameReader;
     bool LoadInto(const IDF::Chunk* chunk);
+    // A record read back starts with the player that recording took from its first
+    // position's opening roll.
+    void StartAsRecorded();
     BgBoard* LastAdded() const { return records.empty() ? nullptr : records.back().get(); }
 
     PlayerRecord* player1 = nullptr;

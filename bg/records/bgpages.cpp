@@ -180,7 +180,7 @@ void AppendRollLine(FString& line, const BgGame& game, const BgBoard& record, in
     if (diceText[4] == 'C') {
         line.Append(name1).Append(" rolls ").PushInt(dice.Die1Value()).Append(", ");
         line.Append(name2).Append(" rolls ").PushInt(dice.Die2Value()).Append(". ");
-        mover = dice.Die2Value() < dice.Die1Value() ? 0 : 1;
+        mover = BgGame::StarterOfOpeningRoll(dice.Die1Value(), dice.Die2Value());
         line.Append(mover == 0 ? name1 : name2).Append(" starts");
     } else {
         line.Append(mover % 2 == 1 ? name2 : name1).Append(" rolls ");

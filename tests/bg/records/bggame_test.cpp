@@ -1,6 +1,7 @@
 #include "bg/records/bggame.h"
 
 #include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,9 @@ protected:
         game.SetRulesString(rules.GetRulesString());
         game.SetStartTime(3900000000u);
 
+        // The opening roll, one die each in the middle: Ann's 5 starts.
         board.GetDice().SetDice(5, 3);
+        board.GetDice().Place(2);
         game.AddPosition(board, "Opening \"book\" roll", false);
         game.AppendMoveText("Ann Lee moves 8-3 6-3");
         ASSERT_TRUE(board.ApplyMoveText("8 3", false));
@@ -104,8 +107,9 @@ TEST_F(PlayedGame, GameFileRoundTripKeepsEveryRecordAndTheHeader)
     EXPECT_TRUE(loaded.HasStartTime());
     EXPECT_EQ(loaded.StartTime(), 3900000000u);
     EXPECT_EQ(loaded.EventCount(-1), 2);
-    // A game read from a file starts with player 1, whatever the dice show.
-    EXPECT_EQ(loaded.StartingPlayer(), 0);
+    // The opening roll shows who started, as it did when the game was recorded.
+    EXPECT_EQ(game.StartingPlayer(), 0);
+    EXPECT_EQ(loaded.StartingPlayer(), game.StartingPlayer());
 }
 
 // The position that waited for a roll is done with once the rolled one is added: it is
@@ -132,8 +136,94 @@ TEST_F(PlayedGame, PlainLoadTakesOnlyTheRecords)
     EXPECT_EQ(loaded.RecordCount(), game.RecordCount() + 1);
     EXPECT_EQ(loaded.Player1Name(), nullptr);
     EXPECT_EQ(loaded.GetSeed(), 0);
-    EXPECT_EQ(loaded.StartingPlayer(), 0);
+    EXPECT_EQ(loaded.StartingPlayer(), game.StartingPlayer());
     EXPECT_EQ(loaded.EventCount(-1), 2);
+}
+
+// A game read back starts with the player who started it when it was recorded, in
+// either form of the file: the opening roll, one die each in the middle, shows who, so
+// every later record goes to the same player as before. A first position of any other
+// kind is one the game began from (a board file, a text match), whose first mover the
+// file does not keep: player 1 then, as before.
+TEST(BgGame, AGameReadBackStartsWithThePlayerItsOpeningRollShows)
+{
+    const struct
+    {
+        const char* what;
+        int die1, die2; // -1: the dice wait for the roll
+        int place;
+        int32_t given; // the starter set before the first position, -1 for none
+        int32_t starter;
+        int32_t readBack;
+    } cases[] = {
+        {"player 1's opening roll", 5, 3, 2, -1, 0, 0},
+        {"player 2's opening roll", 2, 6, 2, -1, 1, 1},
+        {"a board given player 2, its roll beside the board", 5, 3, 0, 1, 1, 0},
+        {"a board given player 2, waiting for its roll", -1, -1, 0, 1, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Board board;
+        BgGame game(nullptr, 1);
+        if (c.given >= 0)
+            game.SetStartingPlayer(c.given);
+        if (c.die1 < 0) {
+            board.GetDice().Blank(false);
+        } else {
+            board.GetDice().SetDice(c.die1, c.die2);
+            board.GetDice().Place(c.place);
+        }
+        game.AddPosition(board, nullptr, true);
+        for (const auto& [die1, die2] : {std::pair{6, 4}, std::pair{3, 3}, std::pair{2, 1}}) {
+            board.GetDice().SetDice(die1, die2);
+            board.GetDice().Place(0);
+            game.AddPosition(board, nullptr, false);
+        }
+        game.AddEvent(CubeDoubled, nullptr, 1);
+        board.GetDice().Blank(false);
+        game.SetPendingBoard(board);
+        ASSERT_EQ(game.StartingPlayer(), c.starter);
+
+        IDF document;
+        ASSERT_TRUE(game.SaveGame(document));
+        BgGame chunk(nullptr, 1);
+        ASSERT_TRUE(chunk.Load(document.Root())) << chunk.LastError();
+        BgGame plain(nullptr, 1);
+        ASSERT_TRUE(plain.LoadPlain(document)) << plain.LastError();
+        for (const BgGame* loaded : {&chunk, &plain}) {
+            SCOPED_TRACE(loaded == &chunk ? "game chunk" : "game file, records only");
+            EXPECT_EQ(loaded->StartingPlayer(), c.readBack);
+            if (c.readBack != c.starter)
+                continue;
+            // The pending board came back as the last record.
+            ASSERT_EQ(loaded->RecordCount(), game.RecordCount() + 1);
+            for (int n = 0; n <= game.RecordCount(); ++n)
+                EXPECT_EQ(loaded->PlayerToMoveAfter(n), game.PlayerToMoveAfter(n)) << n;
+        }
+    }
+}
+
+// The player that a read game starts with stays when the roll takes the place of a
+// first position that waited for it, as it stayed while the game was recorded.
+TEST(BgGame, TheRollAfterAReadPositionWaitingForItKeepsTheStarter)
+{
+    Board board;
+    BgGame game(nullptr, 1);
+    board.GetDice().SetDice(2, 6);
+    board.GetDice().Place(2);
+    game.AddPosition(board, nullptr, false);
+    IDF document;
+    ASSERT_TRUE(game.SaveGame(document));
+    // The same file, its only position waiting for the roll.
+    document.Root()->Find("Board0")->SetString("Dice", "7700L");
+    BgGame loaded(nullptr, 1);
+    ASSERT_TRUE(loaded.Load(document.Root())) << loaded.LastError();
+    loaded.AgreeWithPlayerToMove(1);
+    ASSERT_EQ(loaded.StartingPlayer(), 1);
+    board.GetDice().SetDice(5, 3);
+    loaded.AddPosition(board, nullptr, false);
+    ASSERT_EQ(loaded.RecordCount(), 1);
+    EXPECT_EQ(loaded.StartingPlayer(), 1);
 }
 
 TEST_F(PlayedGame, EventsAfterTheEndAreIgnored)
