@@ -433,6 +433,15 @@ bool BgMatch::LoadInto(const IDF& document)
             inProgress->SetPlayer2Name(copy2.c_str());
         }
     }
+    // The record of the game in progress names as its mover the player who goes on
+    // with it (player 2 only when the name is not player 1's).
+    if (inProgress && currentPlayer) {
+        const char* const mover = currentPlayer->c_str();
+        if (records::EqualsNoCase(mover, inProgress->Player1Name()))
+            inProgress->AgreeWithPlayerToMove(0);
+        else if (records::EqualsNoCase(mover, inProgress->Player2Name()))
+            inProgress->AgreeWithPlayerToMove(1);
+    }
 
     // Everything read: now the real players take what their chunks said.
     if (player1 && scratch1) {

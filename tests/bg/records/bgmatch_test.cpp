@@ -272,6 +272,63 @@ TEST(BgMatch, LongAndAwkwardNamesReadBackWhole)
     EXPECT_TRUE(report.Player1Cheated());
 }
 
+// The game in progress of a match file names its player to move, and its record
+// agrees: where the last position is that player's turn under way, that turn is the
+// named player's, also in a game begun from a board, whose first roll does not show
+// who started. A last position without a roll to play (a blocked player's) leaves the
+// next turn open: the record stays as its opening roll shows.
+TEST(BgMatch, TheGameInProgressAgreesWithItsPlayerToMove)
+{
+    const struct
+    {
+        const char* what;
+        int32_t given;  // the starter set before the first position, -1 for none
+        int die1, die2; // -1: the dice wait for the roll
+        int place;
+        bool blockedNext; // the other player's turn follows, blocked: no moves
+        const char* toMove;
+        int32_t starter;
+    } cases[] = {
+        {"player 2's opening roll", -1, 2, 6, 2, false, "Bob", 1},
+        {"a board given player 2, its roll being played", 1, 5, 3, 0, false, "Bob", 1},
+        {"a board given player 2, waiting for its roll", 1, -1, -1, 0, false, "BOB", 1},
+        {"a board given player 1, its dice in the middle", 0, 2, 6, 2, false, "Ann", 0},
+        {"player 1's opening roll, player 2 blocked", -1, 5, 3, 2, true, "Ann", 0},
+        {"a board given player 2, neither player named", 1, 5, 3, 0, false, "Carl", 0},
+        {"a board given player 2, no player named", 1, 5, 3, 0, false, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Character ann{"Ann", true, 0, 0, Hardest};
+        Character bob{"Bob", false, 1, 1, Hard};
+        auto match = BgMatch::ForPlayers(nullptr, "AnnvBob1", &ann, &bob, 3);
+        BgGame game(nullptr, 1);
+        game.SetPlayers(1, &ann, &bob, true);
+        if (c.given >= 0)
+            game.SetStartingPlayer(c.given);
+        Board board;
+        if (c.die1 < 0) {
+            board.GetDice().Blank(false);
+            game.SetPendingBoard(board);
+        } else {
+            board.GetDice().SetDice(c.die1, c.die2);
+            board.GetDice().Place(c.place);
+            game.AddPosition(board, nullptr, false);
+            if (c.blockedNext) {
+                board.GetDice().ClearMovesLeft();
+                game.AddPosition(board, "Bob can't move.", true);
+            }
+        }
+        const std::string path = ScratchPath("in-progress.bgm");
+        ASSERT_TRUE(match->SaveFile(path.c_str(), &game, c.toMove));
+
+        BgMatch read;
+        ASSERT_TRUE(read.FromFile(path.c_str())) << read.LastError();
+        ASSERT_NE(read.CurrentGame(), nullptr);
+        EXPECT_EQ(read.CurrentGame()->StartingPlayer(), c.starter);
+    }
+}
+
 TEST(BgMatch, HandWrittenMatchFileLoads)
 {
     Character first{"x", false, 0, 0, Hard};
