@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "bg/play/backgammongame.h"
 #include "bg/play/character.h"
 #include "bg/records/bgmatch.h"
+#include "common/fstring.h"
 #include "common/idf.h"
 #include "html/htmllink.h"
 #include "html/htmloutput.h"
@@ -88,6 +90,119 @@ protected:
         }
         ASSERT_EQ(texts, std::vector<std::string>{"Automaton accepts the cube at 2."});
         texts.clear();
+    }
+
+    // Game > Exit, answered Yes: the program ends and saves the match to go on with.
+    void ExitAnsweringYes()
+    {
+        {
+            const dialogtest::Script script(*game(), {[](platform::Dialog& dialog) { dialog.CmOk(); }});
+            frame()->ChooseMenuItem(105);
+        }
+        ASSERT_FALSE(frame()->IsCreated());
+        Stop();
+    }
+
+    // The program started again; its welcome page (whose items go to placed, when given)
+    // offers "Continue current match", which is clicked.
+    void ContinueFromTheWelcomePage(std::vector<HTMLPlaced>* placed = nullptr)
+    {
+        Game::ResetColdStartForTest();
+        Start();
+        HTMLView* page = game()->GetHtmlView();
+        ASSERT_NE(page, nullptr);
+        page->GetOutput()->SetRecorder(placed);
+        ASSERT_TRUE(page->LoadPage("?welcome", false, false, true, true));
+        page->Invalidate(true);
+        page->UpdateWindow();
+        page->GetOutput()->SetRecorder(nullptr);
+        const HTMLLink* link = nullptr;
+        for (const auto& candidate : page->GetOutput()->GetLinks())
+            if (candidate->GetAddress() && std::string(candidate->GetAddress()).rfind("#*load ", 0) == 0)
+                link = candidate.get();
+        ASSERT_NE(link, nullptr);
+        page->EvLButtonUp(0, platform::Point(link->x + link->width / 2, link->y + link->height / 2));
+        Pump();
+        view = game()->GetBoardView();
+        ASSERT_NE(Match(), nullptr);
+    }
+
+    // The dice of the positions of the game record.
+    std::vector<std::string> RecordedRolls() const
+    {
+        std::vector<std::string> found;
+        const BgGame& record = *Match()->GetGameRecord();
+        for (int i = 0; i < record.RecordCount(); ++i)
+            if (!record.GetRecord(i)->IsEvent())
+                found.push_back(records_test::Str(record.GetRecord(i)->GetDiceString()));
+        return found;
+    }
+
+    // A game whose opening roll the computer won, played on to the human's next turn,
+    // whose roll is rolled; the rolls of the positions are returned. The turns alternate
+    // from the computer's opening, as the move texts of the positions played tell.
+    std::vector<std::string> PlayAGameTheComputerStarted()
+    {
+        StartMatch(); // the seed gives the computer the opening roll
+        EXPECT_EQ(Match()->GetGameRecord()->StartingPlayer(), 1);
+        for (int turn = 0; turn < 3; ++turn)
+            EXPECT_FALSE(PlayHumanTurn().empty());
+        EXPECT_EQ(Match()->PlayerToMove(), Match()->Player1());
+        ClickDice();
+        EXPECT_GT(GameBoard()->GetDice().MovesLeft(), 0);
+        const BgGame& record = *Match()->GetGameRecord();
+        for (int i = 0; i < record.RecordCount(); ++i) {
+            EXPECT_FALSE(record.GetRecord(i)->IsEvent());
+            if (const char* move = record.GetRecord(i)->GetMoveText()) {
+                EXPECT_EQ(
+                    std::string(move).rfind(std::string(ComputerOpeningMover(size_t(i))) + " moves ", 0), 0u)
+                    << move;
+            }
+        }
+        return RecordedRolls();
+    }
+    static const char* ComputerOpeningMover(size_t position)
+    {
+        return position % 2 == 0 ? "Automaton" : "Bashful";
+    }
+
+    // Analyse > Browse current game, stepping with ">" through the positions: each one
+    // must name its mover, and its roll when it has one.
+    void ExpectTheBrowserNames(const std::vector<std::string>& rolls, const char* (*moverOf)(size_t))
+    {
+        std::vector<std::string> browsed;
+        {
+            dialogtest::Script script(*game(), {[&browsed, &rolls](platform::Dialog& dialog) {
+                for (size_t i = 0; i < rolls.size(); ++i) {
+                    browsed.push_back(dialogtest::TextOf(dialog, 220));
+                    dialogtest::Click(dialog, 173);
+                }
+                dialogtest::Click(dialog, platform::IDOK);
+            }});
+            ASSERT_TRUE(frame()->ChooseMenuItem(103));
+        }
+        ASSERT_EQ(browsed.size(), rolls.size());
+        for (size_t i = 0; i < rolls.size(); ++i) {
+            std::string toPlay = std::string(moverOf(i)) + " to play ";
+            if (rolls[i][0] != '7' && rolls[i][0] != '/')
+                toPlay += rolls[i].substr(0, 1) + "," + rolls[i].substr(1, 1);
+            EXPECT_NE(browsed[i].find(toPlay), std::string::npos) << "position " << i << ": " << browsed[i];
+        }
+    }
+
+    // Play from here at that position, from the game browser's own loop: a computer to
+    // move plays at once.
+    void PlayFromHere(int position)
+    {
+        bool clicked = false;
+        modaltest::WhenDialogRuns([position, &clicked](platform::Dialog& dialog) {
+            for (int i = 0; i < position; ++i)
+                dialogtest::Click(dialog, 173);
+            clicked = true;
+            dialogtest::Click(dialog, 176);
+        });
+        ASSERT_TRUE(frame()->ChooseMenuItem(103));
+        ASSERT_TRUE(clicked);
     }
 
     // The double events of a record.
@@ -317,13 +432,7 @@ TEST_F(SavedRecordsTest, ADoubledCubeSurvivesTheExitAndContinue)
 
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE("continued " + std::to_string(run) + " times");
-        // Game > Exit, answered Yes.
-        {
-            const dialogtest::Script script(*game(), {[](platform::Dialog& dialog) { dialog.CmOk(); }});
-            frame()->ChooseMenuItem(105);
-        }
-        ASSERT_FALSE(frame()->IsCreated());
-        Stop();
+        ASSERT_NO_FATAL_FAILURE(ExitAnsweringYes());
         BgMatch saved;
         ASSERT_TRUE(saved.FromFile(current.string().c_str())) << saved.LastError();
         std::unique_ptr<BgGame> inProgress = saved.TakeGameInProgress();
@@ -334,31 +443,13 @@ TEST_F(SavedRecordsTest, ADoubledCubeSurvivesTheExitAndContinue)
         EXPECT_EQ(records_test::Str(last->GetCubeString()), "1W");
 
         // The welcome page offers the match with a picture of its position.
-        Game::ResetColdStartForTest();
-        Start();
-        HTMLView* page = game()->GetHtmlView();
-        ASSERT_NE(page, nullptr);
         std::vector<HTMLPlaced> placed;
-        page->GetOutput()->SetRecorder(&placed);
-        ASSERT_TRUE(page->LoadPage("?welcome", false, false, true, true));
-        page->Invalidate(true);
-        page->UpdateWindow();
-        page->GetOutput()->SetRecorder(nullptr);
+        ASSERT_NO_FATAL_FAILURE(ContinueFromTheWelcomePage(&placed));
         const auto board = std::find_if(placed.begin(), placed.end(), [](const HTMLPlaced& item) {
             return item.kind == HTMLPlaced::Board && item.width == 200;
         });
         ASSERT_NE(board, placed.end());
         EXPECT_EQ(board->text, points);
-        const HTMLLink* link = nullptr;
-        for (const auto& candidate : page->GetOutput()->GetLinks())
-            if (candidate->GetAddress() && std::string(candidate->GetAddress()).rfind("#*load ", 0) == 0)
-                link = candidate.get();
-        ASSERT_NE(link, nullptr);
-        // "Continue current match".
-        page->EvLButtonUp(0, platform::Point(link->x + link->width / 2, link->y + link->height / 2));
-        Pump();
-        view = game()->GetBoardView();
-        ASSERT_NE(Match(), nullptr);
         EXPECT_EQ(std::string(GameBoard()->GetPointsString()), points);
         EXPECT_EQ(std::string(cubeOf()->ToString()), "1W");
         EXPECT_EQ(shownCube(), doubled);
@@ -396,6 +487,121 @@ TEST_F(SavedRecordsTest, ADoubledCubeSurvivesSaveMatchAndLoadMatch)
     EXPECT_EQ(record.PendingBoard(), nullptr);
     EXPECT_EQ(record.GetRecord(record.RecordCount() - 2)->Type(), CubeDoubled);
     EXPECT_EQ(records_test::Str(record.GetRecord(record.RecordCount() - 1)->GetCubeString()), "1W");
+}
+
+// A game the computer started, left at Game > Exit and continued from the welcome
+// page: the record still starts with the computer. The game browser names the player
+// of each recorded roll, and Play from here gives each player's roll back to that
+// player.
+TEST_F(SavedRecordsTest, AGameTheComputerStartedGoesOnWithItsPlayersAfterContinue)
+{
+    const std::vector<std::string> played = PlayAGameTheComputerStarted();
+    ASSERT_GE(played.size(), 7u);
+
+    ASSERT_NO_FATAL_FAILURE(ExitAnsweringYes());
+    ASSERT_NO_FATAL_FAILURE(ContinueFromTheWelcomePage());
+    EXPECT_EQ(Match()->GetGameRecord()->StartingPlayer(), 1);
+    ASSERT_EQ(Match()->PlayerToMove(), Match()->Player1());
+    ASSERT_EQ(std::string(GameBoard()->GetDiceString()), played.back());
+    ExpectTheBrowserNames(played, ComputerOpeningMover);
+
+    // A position of the human's: the human plays its roll again.
+    ASSERT_NO_FATAL_FAILURE(PlayFromHere(3));
+    EXPECT_EQ(Match()->PlayerToMove(), Match()->Player1());
+    EXPECT_TRUE(Match()->HumanMustAct());
+    EXPECT_EQ(std::string(GameBoard()->GetDiceString()), played[3]);
+    EXPECT_EQ(RecordedRolls().size(), 4u);
+    // The computer's opening: the computer plays that roll again, then the human rolls.
+    ASSERT_NO_FATAL_FAILURE(PlayFromHere(0));
+    const BgGame& record = *Match()->GetGameRecord();
+    ASSERT_EQ(record.RecordCount(), 1);
+    EXPECT_EQ(records_test::Str(record.GetRecord(0)->GetDiceString()), played[0]);
+    EXPECT_EQ(records_test::Str(record.GetRecord(0)->GetMoveText()).rfind("Automaton moves ", 0), 0u);
+    EXPECT_EQ(record.StartingPlayer(), 1);
+    EXPECT_EQ(Match()->PlayerToMove(), Match()->Player1());
+    EXPECT_TRUE(Match()->HumanMustAct());
+}
+
+// The same game saved with Game > Save match or Game > Save game and loaded back with
+// the matching Load command: the human goes on with its roll, and the browser names
+// the players of the rolls as they were played. A game file names no player to move:
+// its record alone tells whose turn it is.
+TEST_F(SavedRecordsTest, AGameTheComputerStartedGoesOnWithItsPlayersAfterALoad)
+{
+    const struct
+    {
+        const char* what;
+        int save, load;
+        const char* file;
+    } cases[] = {
+        {"match file", 202, 201, "started.bgm"},
+        {"game file", 102, 101, "started.bgg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> played = PlayAGameTheComputerStarted();
+        ASSERT_GE(played.size(), 7u);
+        const std::filesystem::path path = folder / c.file;
+        Command(c.save, path);
+        ASSERT_TRUE(std::filesystem::exists(path));
+        // The board is set up elsewhere first, so the load must bring the game back.
+        StartMatch();
+        ASSERT_NE(RecordedRolls(), played);
+        Command(c.load, path);
+        ASSERT_TRUE(boxes.empty()) << boxes.front();
+        EXPECT_EQ(Match()->GetGameRecord()->StartingPlayer(), 1);
+        EXPECT_EQ(Match()->PlayerToMove(), Match()->Player1());
+        EXPECT_TRUE(Match()->HumanMustAct());
+        EXPECT_EQ(std::string(GameBoard()->GetDiceString()), played.back());
+        ASSERT_EQ(RecordedRolls(), played);
+        ExpectTheBrowserNames(played, ComputerOpeningMover);
+    }
+}
+
+// A board loaded with the computer to move, which plays its roll at once; saved then,
+// in the human's turn, with Game > Save match. Its first roll does not show who
+// started, but the file names the human to move: loaded back, the browser, the game
+// page of the file and Play from here give the first roll to the computer.
+TEST_F(SavedRecordsTest, ABoardTheComputerPlayedFirstKeepsItsPlayersInTheMatchFile)
+{
+    StartMatch();
+    ASSERT_NO_FATAL_FAILURE(
+        LoadPosition("00W2,05B5,07B3,11W5,12B5,16W3,18W5,23B2", "5320L", /*computerToMove=*/true));
+    ASSERT_EQ(Match()->PlayerToMove(), Match()->Player1());
+    ASSERT_EQ(Match()->GetGameRecord()->StartingPlayer(), 1);
+    const std::string computerMoves =
+        records_test::Str(Match()->GetGameRecord()->GetRecord(0)->GetMoveText());
+    ASSERT_EQ(computerMoves.rfind("Automaton moves ", 0), 0u);
+    const std::filesystem::path path = folder / "board.bgm";
+    Command(202, path);
+    ASSERT_EQ(Status(), "Match saved.");
+
+    StartMatch();
+    Command(201, path);
+    ASSERT_EQ(Status(), "Match loaded.");
+    EXPECT_EQ(Match()->PlayerToMove(), Match()->Player1());
+    EXPECT_EQ(Match()->GetGameRecord()->StartingPlayer(), 1);
+    // The position waiting for the human's roll came back as the last one.
+    const std::vector<std::string> rolls = RecordedRolls();
+    ASSERT_EQ(rolls.size(), 2u);
+    EXPECT_EQ(rolls[0].substr(0, 2), "53");
+    ExpectTheBrowserNames(rolls, ComputerOpeningMover);
+
+    auto* pages = dynamic_cast<HTMLView*>(game()->GetView(HtmlView));
+    ASSERT_NE(pages, nullptr);
+    FString address;
+    address.Append("?browsegame ").AppendEncoded(path.string().c_str()).Append(" -1");
+    ASSERT_TRUE(pages->LoadPage(address.GetText(), false, true, false, true));
+    EXPECT_NE(pages->GetPageText().find("Automaton rolls 5,3. " + computerMoves), std::string::npos)
+        << pages->GetPageText();
+
+    // Back to the first position: the computer plays its roll again.
+    ASSERT_NO_FATAL_FAILURE(PlayFromHere(0));
+    const BgGame& record = *Match()->GetGameRecord();
+    ASSERT_GE(record.RecordCount(), 1);
+    EXPECT_EQ(records_test::Str(record.GetRecord(0)->GetMoveText()).rfind("Automaton moves ", 0), 0u);
+    EXPECT_EQ(Match()->PlayerToMove(), Match()->Player1());
+    EXPECT_TRUE(Match()->HumanMustAct());
 }
 
 } // namespace
