@@ -34,7 +34,8 @@ enum ControlStyle : uint32_t
     kReadOnly = 1u << 5,   // edit
     kPassword = 1u << 6,   // edit: characters hidden
     kAutoHScroll = 1u << 7,
-    kVScroll = 1u << 8,  // multi-line edit, list box: a vertical scroll bar
+    kVScroll = 1u << 8,  // multi-line edit, list box: a vertical scroll bar; wrapped static:
+                         // a bar when its lines need more height than the control has
     kDisabled = 1u << 9, // created disabled
     kHidden = 1u << 10,  // created hidden
     kNoWrap = 1u << 11,  // static: one line, cut at the right

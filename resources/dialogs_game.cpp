@@ -106,7 +106,7 @@ constexpr ControlTemplate kResignControls[] = {
 
 constexpr ControlTemplate kMatchSummaryControls[] = {
     {-1, ControlKind::Frame, nullptr, 6, 6, 208, 112},
-    {220, ControlKind::Static, nullptr, 12, 12, 196, 100, platform::kCenter},
+    {220, ControlKind::Static, nullptr, 12, 12, 196, 100, platform::kCenter | platform::kVScroll},
     {170, ControlKind::PushButton, "Browse", 20, 126, 50, 14},
     {1, ControlKind::DefPushButton, "OK", 85, 126, 50, 14},
     {171, ControlKind::PushButton, "Save", 150, 126, 50, 14},

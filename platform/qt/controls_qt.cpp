@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBlock>
 
 #include "platform/dialog.h"
@@ -37,10 +39,40 @@ std::string FromQt(const QString& text)
     return Utf8ToCp1252(text.toStdString());
 }
 
+QScrollArea* ScrollAreaOf(const QLabel* label)
+{
+    QWidget* viewport = label->parentWidget();
+    auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+    return area && area->widget() == label ? area : nullptr;
+}
+
+// A text that scrolls keeps its font: it is laid out whole at the frame's width, and
+// the bar appears, taking its room from the width, only when the lines need more height
+// than the frame gives.
+void FitToScrollArea(QScrollArea* area, QLabel* label)
+{
+    const QSize view = area->maximumViewportSize();
+    int width = view.width();
+    int height = label->heightForWidth(width);
+    const bool scrolls = height > view.height();
+    if (scrolls) {
+        width -= area->verticalScrollBar()->sizeHint().width();
+        height = label->heightForWidth(width);
+    }
+    area->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    label->resize(width, std::max(height, scrolls ? 0 : view.height()));
+    area->verticalScrollBar()->setValue(0);
+}
+
 // A wrapped text that needs more height than its control has is set smaller, as far as
-// it stays legible, rather than run over the control's frame.
+// it stays legible, rather than run over the control's frame; one that can scroll
+// scrolls instead.
 void FitToControl(QLabel* label)
 {
+    if (QScrollArea* area = ScrollAreaOf(label)) {
+        FitToScrollArea(area, label);
+        return;
+    }
     static const char* const kTemplateFont = "varnleyTemplateFont";
     if (!label->property(kTemplateFont).isValid())
         label->setProperty(kTemplateFont, label->font());
@@ -147,6 +179,35 @@ std::string EditTextFromQt(const QString& text, bool multiLine)
     return result;
 }
 
+QLabel* StaticLabelOf(QWidget* widget)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label;
+    if (auto* area = qobject_cast<QScrollArea*>(widget))
+        return qobject_cast<QLabel*>(area->widget());
+    return nullptr;
+}
+
+QWidget* MakeScrollingText(QLabel* label, QWidget* parent)
+{
+    auto* area = new QScrollArea(parent);
+    area->setWidgetResizable(false);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The text stands on the dialog's face, as a static text does.
+    area->viewport()->setAutoFillBackground(false);
+    label->setAutoFillBackground(false);
+    area->setWidget(label);
+    return area;
+}
+
+void FitScrollingText(QWidget* widget)
+{
+    auto* area = qobject_cast<QScrollArea*>(widget);
+    if (QLabel* label = area ? StaticLabelOf(area) : nullptr)
+        FitToScrollArea(area, label);
+}
+
 // --- ControlImpl ---
 
 void ControlImpl::Capture()
@@ -158,7 +219,7 @@ void ControlImpl::Capture()
         text = FromQt(edit->text());
     else if (auto* multi = qobject_cast<QPlainTextEdit*>(w))
         text = EditTextFromQt(multi->toPlainText(), true);
-    else if (auto* label = qobject_cast<QLabel*>(w))
+    else if (auto* label = StaticLabelOf(w))
         text = FromQt(label->text());
     else if (auto* group = qobject_cast<QGroupBox*>(w))
         text = FromQt(group->title());
@@ -296,7 +357,7 @@ void Control::SetText(std::string_view text)
         edit->setText(qtText);
     else if (auto* multi = qobject_cast<QPlainTextEdit*>(w))
         multi->setPlainText(EditTextToQt(impl_->text));
-    else if (auto* label = qobject_cast<QLabel*>(w)) {
+    else if (auto* label = StaticLabelOf(w)) {
         label->setText(qtText);
         FitToControl(label);
     } else if (auto* group = qobject_cast<QGroupBox*>(w))

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QLabel;
+
 // Inside the Qt layer only: what stands behind a Control object. It keeps the control's
 // state while no widget is bound (before the window exists and after it is gone) and
 // forwards to the widget while one is.
@@ -66,6 +68,15 @@ private:
     QPointer<QWidget> widget_;
     bool previous_ = false;
 };
+
+// The label of a static text: the widget itself, or the label inside the scroll area of
+// a text that scrolls; null for other widgets.
+QLabel* StaticLabelOf(QWidget* widget);
+// A static text that scrolls when its lines need more height than its place: the label
+// inside a frame of that place, with a vertical bar only while it is needed.
+QWidget* MakeScrollingText(QLabel* label, QWidget* parent);
+// Lays such a text out again for its place (after the place was given its size).
+void FitScrollingText(QWidget* widget);
 
 // Multi-line edit text: CR LF (or LF) to Qt's LF and back.
 QString EditTextToQt(const std::string& text);

@@ -199,6 +199,7 @@ void Dialog::DialogImpl::BuildControls(QWidget* parent)
     std::vector<QGroupBox*> groupBoxes;
     std::vector<QRadioButton*> radios;
     std::vector<QWidget*> underlays;
+    std::vector<QWidget*> scrollingTexts;
     bool sawDefault = false;
 
     for (const ControlTemplate& c : dialogTemplate->controls) {
@@ -340,11 +341,18 @@ void Dialog::DialogImpl::BuildControls(QWidget* parent)
             else
                 align |= Qt::AlignLeft;
             label->setAlignment(align);
+            QFrame* framed = label;
+            if ((c.style & kVScroll) && label->wordWrap()) {
+                widget = MakeScrollingText(label, parent);
+                framed = static_cast<QFrame*>(widget);
+                scrollingTexts.push_back(widget);
+            } else {
+                widget = label;
+            }
             if (c.style & (kBorder | kSunken)) {
-                label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+                framed->setFrameStyle(QFrame::Panel | QFrame::Sunken);
                 label->setMargin(2);
             }
-            widget = label;
             break;
         }
         case ControlKind::Frame: {
@@ -392,6 +400,8 @@ void Dialog::DialogImpl::BuildControls(QWidget* parent)
     }
     for (QWidget* underlay : underlays)
         underlay->lower();
+    for (QWidget* text : scrollingTexts)
+        FitScrollingText(text);
 
     for (Control* control : controls)
         control->Impl().Bind(WidgetById(control->GetId()));

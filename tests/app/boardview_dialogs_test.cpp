@@ -8,11 +8,15 @@
 #include <QImage>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include "app/boardview.h"
 #include "app/boardview_support.h"
+#include "bg/board/cube.h"
 #include "bg/board/rules.h"
+#include "bg/records/bgmatch.h"
 #include "common/staticgraph.h"
 #include "platform/bitmap.h"
 
@@ -99,35 +103,165 @@ TEST_F(BoardDialogsTest, TheDiceAnalysisChartsShowTheirWholeScaleInInk)
     EXPECT_EQ(charts, 1);
 }
 
-TEST_F(BoardDialogsTest, TheGameBrowsersTextStaysInsideItsFrame)
+// The analysis texts of the real dialogs, in positions whose reports are as long as
+// reports get: every line of a text is laid out at the dialog's own font, and can be
+// seen inside the text's frame, at once or by scrolling it.
+class AnalysisTextsTest : public BoardDialogsTest
 {
-    StartMatch();
-    bool looked = false;
-    WithDialogOf(103, [&](platform::Dialog&) {
+protected:
+    static constexpr const char* kLongName = "Bartholomew Fitzwilliam Montgomery";
+
+    void StartWith(const char* player1, const char* player2, int points = 9)
+    {
+        BackgammonRules rules = QuietRules(player1, points);
+        rules.SetPlayer2Name(player2);
+        StartMatch(rules.GetRulesString());
+    }
+
+    // A busy position: checkers of both sides on the bar, blots to hit; the human has
+    // rolled 6-5.
+    void LoadBusyPosition(const char* dice = "6520L")
+    {
+        LoadPosition("00W1,03B1,05B4,07B3,11W4,12B4,16W3,17W1,18W4,20B1,24B1,25W1", dice);
+    }
+
+    // The same before the roll, doubled by the human: the computer holds the cube at 2.
+    void DoubleInTheBusyPosition()
+    {
+        LoadBusyPosition("7700L");
+        dialogtest::Script script(*game(), {Acknowledge()});
+        ASSERT_TRUE(frame()->ChooseMenuItem(106));
+        Pump();
+        ASSERT_EQ(GameBoard()->GetCube()->GetValue(), 2);
+    }
+
+    struct Seen
+    {
+        std::string text;
+        bool whole = false;     // every line is laid out at the dialog's font
+        bool fits = false;      // and all of it can be seen in the frame as it opens
+        bool reachable = false; // and, scrolled to its end, the last line shows
+    };
+
+    // Looks at the text of control id in the dialog that is open.
+    static Seen Look(platform::Dialog& dialog, int id)
+    {
+        Seen seen;
+        seen.text = dialogtest::TextOf(dialog, id);
         QWidget* shell = QApplication::activeModalWidget();
-        ASSERT_NE(shell, nullptr);
-        for (QLabel* label : shell->findChildren<QLabel*>()) {
-            if (!label->text().startsWith("After"))
-                continue;
-            looked = true;
-            // All its lines have room, none is cut off at the bottom ...
-            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->text().toStdString();
-            // ... and none is drawn over the frame.
-            const QImage withText = label->grab().toImage();
-            const QString text = label->text();
-            label->setText(QString());
-            const QImage frameOnly = label->grab().toImage();
-            label->setText(text);
-            const int inset = label->frameWidth() + label->margin();
-            const QRect inside = label->rect().adjusted(inset, inset, -inset, -inset);
-            int over = 0;
-            for (int y = 0; y < withText.height(); ++y)
-                for (int x = 0; x < withText.width(); ++x)
-                    over += !inside.contains(x, y) && withText.pixel(x, y) != frameOnly.pixel(x, y);
-            EXPECT_EQ(over, 0) << text.toStdString();
+        if (shell == nullptr || seen.text.empty())
+            return seen;
+        QLabel* label = nullptr;
+        for (QLabel* candidate : shell->findChildren<QLabel*>())
+            if (candidate->text() == QString::fromStdString(seen.text))
+                label = candidate;
+        if (label == nullptr)
+            return seen;
+        QWidget* viewport = label->parentWidget();
+        auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+        if (area == nullptr)
+            return seen; // a text that cannot scroll has no place for what does not fit
+        seen.whole = label->font().pixelSize() >= shell->font().pixelSize() &&
+                     label->width() <= viewport->width() &&
+                     label->height() >= label->heightForWidth(label->width());
+        // The lowest row of ink of the text, where the frame shows it.
+        const auto lowestInk = [&] {
+            const QImage drawn = label->grab().toImage();
+            for (int y = drawn.height() - 1; y >= 0; --y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    if (qGray(drawn.pixel(x, y)) < 100)
+                        return label->y() + y;
+            return -1;
+        };
+        QScrollBar* bar = area->verticalScrollBar();
+        seen.fits =
+            !bar->isVisible() && lowestInk() >= 0 && lowestInk() < viewport->height() && label->y() == 0;
+        bar->setValue(bar->maximum());
+        seen.reachable = lowestInk() >= 0 && lowestInk() < viewport->height();
+        bar->setValue(0);
+        return seen;
+    }
+
+    // Runs the command; in its dialog, first the clicks, then a look at each text.
+    std::vector<Seen> Open(int command, std::vector<int> texts, std::vector<int> clicks = {})
+    {
+        std::vector<Seen> seen;
+        WithDialogOf(command, [&](platform::Dialog& dialog) {
+            for (int id : clicks)
+                dialogtest::Click(dialog, id);
+            for (int id : texts)
+                seen.push_back(Look(dialog, id));
+        });
+        return seen;
+    }
+
+    // Game > Resign game: the game is conceded and its summary closed.
+    void ConcedeTheGame()
+    {
+        dialogtest::Script script(*game(), {ConcedeGame(), Acknowledge()});
+        ASSERT_TRUE(frame()->ChooseMenuItem(107));
+        Pump();
+        ASSERT_EQ(Match()->GetMatch()->GameCount(), 1);
+    }
+};
+
+TEST_F(AnalysisTextsTest, EveryLineOfTheAnalysisTextsShowsInItsFrame)
+{
+    StartWith("Bashful", "Automaton");
+    LoadBusyPosition();
+    const struct
+    {
+        const char* what;
+        int command;
+        std::vector<int> clicks;
+        const char* lastLine;
+    } cases[] = {
+        {"board", 400, {}, " to play 6,5"},
+        {"browser at the last position", 103, {175}, " to play 6,5"},
+        {"match summary", 402, {}, "Match equity: "},
+        {"dice", 405, {}, nullptr},
+        {"cube", 401, {}, "probability required="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.command == 401)
+            DoubleInTheBusyPosition();
+        const std::vector<Seen> seen = Open(c.command, {220}, c.clicks);
+        ASSERT_EQ(seen.size(), 1u);
+        if (c.lastLine != nullptr) {
+            EXPECT_NE(seen[0].text.rfind(c.lastLine), std::string::npos) << seen[0].text;
         }
-    });
-    EXPECT_TRUE(looked);
+        EXPECT_TRUE(seen[0].whole) << seen[0].text;
+        EXPECT_TRUE(seen[0].fits) << seen[0].text;
+    }
+    // The match browser after a game: its summary of both players and the match's.
+    ConcedeTheGame();
+    for (const Seen& seen : Open(203, {220, 221})) {
+        EXPECT_TRUE(seen.whole) << seen.text;
+        EXPECT_TRUE(seen.fits) << seen.text;
+    }
+}
+
+TEST_F(AnalysisTextsTest, TextsOfLongNamesScrollToTheirLastLine)
+{
+    StartWith(kLongName, "Automaton Fitzgerald Montgomery");
+    LoadBusyPosition();
+    std::vector<Seen> seen = Open(400, {220});
+    const std::vector<Seen> browsed = Open(103, {220});
+    seen.insert(seen.end(), browsed.begin(), browsed.end());
+    DoubleInTheBusyPosition();
+    const std::vector<Seen> cube = Open(401, {220});
+    seen.insert(seen.end(), cube.begin(), cube.end());
+    ConcedeTheGame();
+    const std::vector<Seen> match = Open(203, {220, 221});
+    seen.insert(seen.end(), match.begin(), match.end());
+    ASSERT_EQ(seen.size(), 5u);
+    for (const Seen& text : seen) {
+        EXPECT_NE(text.text.find("Montgomery"), std::string::npos) << text.text;
+        EXPECT_TRUE(text.whole) << text.text;
+        EXPECT_TRUE(text.reachable) << text.text;
+    }
+    EXPECT_FALSE(seen[2].fits) << "the cube's text needs more lines than its frame has";
 }
 
 } // namespace

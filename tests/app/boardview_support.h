@@ -98,12 +98,14 @@ protected:
         Click(at.x, at.y);
     }
 
-    // A position to play on from here, as a board file of it loads: the points text and
-    // the dice text; the human to move unless the computer is, who then plays at once.
-    void LoadPosition(const char* points, const char* dice, bool computerToMove = false)
+    // A position to play on from here, as a board file of it loads: the points text, the
+    // dice text and the cube text; the human to move unless the computer is, who then
+    // plays at once.
+    void LoadPosition(const char* points, const char* dice, bool computerToMove = false,
+                      const char* cube = "0?")
     {
         Board position;
-        ASSERT_TRUE(position.SetFromStrings(points, dice, "0?", nullptr));
+        ASSERT_TRUE(position.SetFromStrings(points, dice, cube, nullptr));
         const std::string path = (folder / "position.brd").string();
         ASSERT_TRUE(SaveBoardFile(path.c_str(), position, computerToMove));
         ASSERT_TRUE(view->LoadBoard(path.c_str()));

@@ -8,10 +8,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -673,6 +676,88 @@ TEST(DialogTest, ControlsOutlivingOrDyingBeforeTheirDialogAreSafe)
     extra->SetText("abc"); // the dialog is gone: the object keeps its own state
     EXPECT_EQ(extra->GetText(), "abc");
     EXPECT_EQ(extra->GetDialog(), nullptr);
+}
+
+} // namespace
+} // namespace platform
+
+namespace platform {
+namespace {
+
+constexpr int kScrollingTextId = 9003;
+constexpr ControlTemplate kScrollingControls[] = {
+    {220, ControlKind::Static, nullptr, 6, 6, 150, 40, kCenter | kSunken | kVScroll},
+    {1, ControlKind::DefPushButton, "OK", 60, 52, 40, 14},
+};
+constexpr DialogTemplate kScrolling{kScrollingTextId,  "Report", 162, 72, "MS Sans Serif", 8,
+                                    kScrollingControls};
+
+// A text that scrolls, as the dialog's user sees it: where its label lies inside the
+// frame, and whether the bar shows.
+struct ScrollingText
+{
+    QLabel* label = nullptr;
+    QScrollArea* area = nullptr;
+
+    explicit ScrollingText(const Control& control)
+    {
+        area = qobject_cast<QScrollArea*>(WidgetOf(control));
+        label = area ? qobject_cast<QLabel*>(area->widget()) : nullptr;
+    }
+    bool WholeTextLaidOut() const
+    {
+        return label->width() <= area->viewport()->width() &&
+               label->height() >= label->heightForWidth(label->width());
+    }
+    bool BarShown() const { return area->verticalScrollBar()->isVisible(); }
+    // Scrolled to the end, the label's bottom is the viewport's.
+    bool EndReachable() const
+    {
+        QScrollBar* bar = area->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        const bool reached = label->geometry().bottom() <= area->viewport()->rect().bottom();
+        bar->setValue(0);
+        return reached;
+    }
+};
+
+TEST(DialogTest, AStaticTextThatScrollsShowsEveryLineAtItsOwnFont)
+{
+    RegisterDialogTemplate(kScrolling);
+    Dialog dialog(nullptr, kScrollingTextId);
+    StaticText text(&dialog, 220, 400);
+    text.SetText("One line\nand another"); // before the window exists
+    std::string lines;
+    for (int i = 1; i <= 12; ++i)
+        lines += "Line " + std::to_string(i) + " of a report that is longer than its frame\n";
+    bool shortFits = false, shortBar = true, longWhole = false, longBar = false, longEnd = false;
+    bool fontKept = false, readBack = false, hiddenWhole = false;
+    WhileRunning(dialog, [&] {
+        const ScrollingText shown(text);
+        ASSERT_NE(shown.label, nullptr);
+        shortFits = shown.WholeTextLaidOut() && shown.label->geometry() == shown.area->viewport()->rect();
+        shortBar = shown.BarShown();
+        const int font = shown.label->font().pixelSize();
+        text.SetText(lines);
+        longWhole = shown.WholeTextLaidOut();
+        longBar = shown.BarShown();
+        longEnd = shown.EndReachable();
+        fontKept = shown.label->font().pixelSize() == font;
+        readBack = text.GetText() == lines;
+        text.ShowWindow(false);
+        hiddenWhole = shown.area->isHidden();
+        dialog.EndDialog(IDOK);
+    });
+    EXPECT_EQ(dialog.Execute(), IDOK);
+    EXPECT_TRUE(shortFits);
+    EXPECT_FALSE(shortBar);
+    EXPECT_TRUE(longWhole);
+    EXPECT_TRUE(longBar);
+    EXPECT_TRUE(longEnd);
+    EXPECT_TRUE(fontKept) << "a text that can scroll is not set smaller";
+    EXPECT_TRUE(readBack);
+    EXPECT_TRUE(hiddenWhole) << "the frame goes with its text";
+    UnregisterDialogTemplate(kScrollingTextId);
 }
 
 } // namespace
