@@ -9,6 +9,7 @@
 #include "bg/records/bggame.h"
 #include "bg/records/bgmatch.h"
 #include "bg/records/bgpages.h"
+#include "common/filehelpers.h"
 #include "common/fstring.h"
 #include "common/idf.h"
 #include "common/remotedebugger.h"
@@ -52,11 +53,11 @@ std::string Word(const char* word)
     return word ? word : "";
 }
 
-// An outside text between double quotes, escaped.
-void AppendQuoted(FString& body, const std::string& text)
+// A file or folder between double quotes, escaped, as the user reads paths here.
+void AppendQuotedPath(FString& body, const std::string& path)
 {
     body.PushChar('"');
-    AppendEscaped(body, text.c_str());
+    AppendEscaped(body, platform::ShownPath(path).c_str());
     body.PushChar('"');
 }
 
@@ -133,11 +134,8 @@ std::string GeneratedPages::ResolveDirectory(const char* text) const
     while (*end && !IsSeparator(*end))
         ++end;
     const std::string key(name, end);
-    std::string folder = EqualsNoCase(key.c_str(), "program") ? *programDirectory : "Unknown directory";
-    folder += '\\';
-    if (*end)
-        folder += end + 1;
-    return folder;
+    const std::string folder = EqualsNoCase(key.c_str(), "program") ? *programDirectory : "Unknown directory";
+    return PathIn(folder, *end ? end + 1 : "");
 }
 
 void GeneratedPages::BrowseDirectoryReport(HTMLCreator& creator, const char* arguments)
@@ -147,7 +145,7 @@ void GeneratedPages::BrowseDirectoryReport(HTMLCreator& creator, const char* arg
     FString& body = creator.body;
     if (folder.empty() || !platform::IsReadableFolder(folder)) {
         body.Append("Directory ");
-        AppendQuoted(body, folder);
+        AppendQuotedPath(body, folder);
         body.Append(" doesn't exist!");
         return;
     }
@@ -156,18 +154,16 @@ void GeneratedPages::BrowseDirectoryReport(HTMLCreator& creator, const char* arg
     if (std::none_of(browsable.begin(), browsable.end(),
                      [&folder](const std::string& root) { return platform::IsWithinFolder(folder, root); })) {
         body.Append("Can't browse ");
-        AppendQuoted(body, folder);
+        AppendQuotedPath(body, folder);
         body.Append(": only the program's own folders and the saved games can be listed.");
         return;
     }
     body.Append("Browsing ");
-    AppendQuoted(body, folder);
+    AppendQuotedPath(body, folder);
     body.Append("...<br>");
     creator.AddTag("BR");
 
-    std::string prefix = folder;
-    if (prefix.back() != ':' && !IsSeparator(prefix.back()))
-        prefix += '\\';
+    const std::string prefix = folder.back() == ':' ? folder : PathIn(folder, "");
     for (const platform::FolderEntry& entry : platform::ListFolder(prefix + "*.*")) {
         if (entry.isFolder || entry.isHidden)
             continue;
@@ -204,7 +200,7 @@ void GeneratedPages::BrowseGameReport(HTMLCreator& creator, const char* argument
     if (EndsWithNoCase(file, ".bgg")) {
         if (!platform::FileExists(file)) {
             body.Append("Couldn't find ");
-            AppendQuoted(body, file);
+            AppendQuotedPath(body, file);
             body.PushChar('!');
             creator.AddTag("BR");
             return;
@@ -215,7 +211,7 @@ void GeneratedPages::BrowseGameReport(HTMLCreator& creator, const char* argument
             WriteHtml(game, creator, -1);
         } else {
             body.Append("File ");
-            AppendQuoted(body, file);
+            AppendQuotedPath(body, file);
             body.Append(" is not a valid saved game.");
             creator.AddTag("BR");
         }
@@ -229,7 +225,7 @@ void GeneratedPages::BrowseGameReport(HTMLCreator& creator, const char* argument
     }
     if (!IsMatchFileName(file)) {
         body.Append("Can't browse games in ");
-        AppendQuoted(body, file);
+        AppendQuotedPath(body, file);
         body.Append("! That filename is not of a recognized type.");
         creator.AddTag("BR");
         return;
@@ -244,7 +240,7 @@ void GeneratedPages::BrowseGameReport(HTMLCreator& creator, const char* argument
         body.Append(" current game in match ");
     else
         body.Append("game ").Append(std::to_string(shown)).Append(" in match ");
-    AppendQuoted(body, file);
+    AppendQuotedPath(body, file);
     body.PushChar('.');
     creator.AddTag("BR");
 
@@ -261,7 +257,7 @@ void GeneratedPages::BrowseGameReport(HTMLCreator& creator, const char* argument
                     : (index >= 0 && index < match.GameCount() ? match.GetGame(index) : nullptr);
     if (!game) {
         body.Append("Couldn't find game ").Append(std::to_string(shown)).Append(" in ");
-        AppendQuoted(body, file);
+        AppendQuotedPath(body, file);
         creator.AddTag("BR");
         return;
     }
@@ -286,7 +282,7 @@ void GeneratedPages::BrowseMatchReport(HTMLCreator& creator, const char* argumen
     FString& body = creator.body;
     if (file.empty() || !platform::FileExists(file)) {
         body.Append("Couldn't find ");
-        AppendQuoted(body, file);
+        AppendQuotedPath(body, file);
         body.PushChar('!');
         creator.AddTag("BR");
         return;
@@ -294,7 +290,7 @@ void GeneratedPages::BrowseMatchReport(HTMLCreator& creator, const char* argumen
     BgMatch match;
     if (!match.FromFile(file.c_str())) {
         body.Append("File ");
-        AppendQuoted(body, file);
+        AppendQuotedPath(body, file);
         body.Append(" is not a valid saved match.");
         creator.AddTag("BR");
         return;

@@ -220,6 +220,13 @@ bool IsRoot(const std::string& systemPath)
 
 } // namespace
 
+std::string ShownPath(std::string_view path)
+{
+    std::string shown(path);
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    return shown;
+}
+
 bool IsAbsolutePath(std::string_view path)
 {
     if (path.empty())

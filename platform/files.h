@@ -23,6 +23,9 @@ std::string SystemPath(std::string_view path);
 // cannot be written in Windows-1252.
 std::string ProgramFormOf(std::string_view systemPath);
 
+// A path as the user reads it: this system's separator throughout.
+std::string ShownPath(std::string_view path);
+
 // True for "/x", "\\x" and "C:x": the design's tests for an absolute path.
 bool IsAbsolutePath(std::string_view path);
 

@@ -114,13 +114,13 @@ TEST_F(GeneratedPagesTest, ResolveDirectory)
         const char* text;
         std::string expected;
     } cases[] = {
-        {"%program\\SavedGames", program + "\\SavedGames"},
-        {"%PROGRAM/SavedGames", program + "\\SavedGames"},
-        {"%program", program + "\\"},
-        {"%elsewhere\\x", "Unknown directory\\x"},
+        {"%program\\SavedGames", program + "/SavedGames"},
+        {"%PROGRAM/SavedGames", program + "/SavedGames"},
+        {"%program", program + "/"},
+        {"%elsewhere\\x", "Unknown directory/x"},
         {"/plain/folder", "/plain/folder"},
         {"%program\\a folder name much longer than thirty-one characters",
-         program + "\\a folder name much longer than thirty-one characters"},
+         program + "/a folder name much longer than thirty-one characters"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(pages.ResolveDirectory(c.text), c.expected) << c.text;
@@ -140,8 +140,8 @@ TEST_F(GeneratedPagesTest, BrowseDirectoryListsGamesAndMatches)
     std::filesystem::create_directory(saved + "/sub.bgm");
 
     const std::string prefix = "<a href= \"?browse";
-    const std::string resolved = *host.programDirectory + "\\SavedGames";
-    const std::string folderLink = Encoded(resolved) + "\\";
+    const std::string resolved = *host.programDirectory + "/SavedGames";
+    const std::string folderLink = Encoded(resolved) + "/";
     // In name order ignoring case; a name holding '"' or '>' is listed without a link.
     const std::string expected =
         "Browsing \"" + resolved + "\"...<br><BR>\n" + "&lt;b&gt;.bgg<BR>\n" + prefix + "game " + folderLink +
@@ -158,7 +158,10 @@ TEST_F(GeneratedPagesTest, BrowseDirectoryListsGamesAndMatches)
 TEST_F(GeneratedPagesTest, BrowseDirectoryOfAMissingFolder)
 {
     EXPECT_EQ(Body(&GeneratedPages::BrowseDirectoryReport, "%elsewhere\\x"),
-              "Directory \"Unknown directory\\x\" doesn't exist!");
+              "Directory \"Unknown directory/x\" doesn't exist!");
+    // Paths are shown with this system's separator, however the page wrote them.
+    EXPECT_EQ(Body(&GeneratedPages::BrowseDirectoryReport, "%program\\no\\such"),
+              "Directory \"" + *host.programDirectory + "/no/such\" doesn't exist!");
     EXPECT_EQ(Body(&GeneratedPages::BrowseDirectoryReport, "/no/such/<b>"),
               "Directory \"/no/such/&lt;b&gt;\" doesn't exist!");
 }
@@ -169,7 +172,7 @@ TEST_F(GeneratedPagesTest, BrowseDirectoryUnderAProgramFolderWithABlank)
     WriteAll(folder.File("my prog/SavedGames/a.bgg"), "x");
     host.programDirectory = folder.File("my prog");
     const std::string body = Body(&GeneratedPages::BrowseDirectoryReport, "%program\\SavedGames");
-    EXPECT_NE(body.find("my*prog\\SavedGames\\a.bgg\">a.bgg</a>"), std::string::npos) << body;
+    EXPECT_NE(body.find("my*prog/SavedGames/a.bgg\">a.bgg</a>"), std::string::npos) << body;
 }
 
 TEST_F(GeneratedPagesTest, BrowseGameOfAGameFile)
@@ -180,6 +183,10 @@ TEST_F(GeneratedPagesTest, BrowseGameOfAGameFile)
     EXPECT_EQ(Count(body, "<board "), 4);
 
     EXPECT_EQ(Body(&GeneratedPages::BrowseGameReport, folder.File("none.bgg")),
+              "Couldn't find \"" + folder.File("none.bgg") + "\"!<BR>\n");
+    std::string mixed = folder.File("none.bgg");
+    mixed[mixed.rfind('/')] = '\\';
+    EXPECT_EQ(Body(&GeneratedPages::BrowseGameReport, mixed),
               "Couldn't find \"" + folder.File("none.bgg") + "\"!<BR>\n");
     WriteAll(folder.File("bad.bgg"), "IDF { broken");
     EXPECT_EQ(Body(&GeneratedPages::BrowseGameReport, folder.File("bad.bgg")),
