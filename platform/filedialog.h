@@ -24,7 +24,7 @@ struct FileDialogRequest
     FileDialogKind kind = FileDialogKind::Open;
     std::string title;            // may be empty
     std::string filter;           // "description|pattern[;pattern]|...|"
-    std::string defaultExtension; // without the dot, "bgm"; may be empty
+    std::string defaultExtension; // without the dot, "bgm" (added in lower case); may be empty
     std::string initialDirectory; // program form
     const Window* parent = nullptr;
 };
@@ -39,7 +39,9 @@ struct FileFilter
 // description without its pattern is dropped.
 std::vector<FileFilter> ParseFileFilter(std::string_view filter);
 
-// The path with "." and the extension added when its file name has none.
+// The path with "." and the extension added when its file name has none. The extension
+// is added in lower case, as files are named here ("BGM" gives "match.bgm"); a name the
+// user typed keeps its own.
 std::string WithDefaultExtension(std::string_view path, std::string_view extension);
 
 // Runs the dialog; the chosen path in program form ('/' separators, Windows-1252),

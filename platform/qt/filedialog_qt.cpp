@@ -93,7 +93,7 @@ std::string WithDefaultExtension(std::string_view path, std::string_view extensi
         return result;
     if (extension.front() == '.')
         extension.remove_prefix(1);
-    return result + "." + std::string(extension);
+    return result + "." + Lowered(extension);
 }
 
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request)
@@ -125,7 +125,7 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request)
     if (!names.isEmpty())
         dialog.setNameFilters(names);
     if (!request.defaultExtension.empty())
-        dialog.setDefaultSuffix(QString::fromStdString(Cp1252ToUtf8(request.defaultExtension)));
+        dialog.setDefaultSuffix(QString::fromStdString(Cp1252ToUtf8(Lowered(request.defaultExtension))));
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.resize(dialog.sizeHint());
     CentreOnScreen(dialog);

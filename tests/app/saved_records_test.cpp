@@ -605,3 +605,54 @@ TEST_F(SavedRecordsTest, ABoardTheComputerPlayedFirstKeepsItsPlayersInTheMatchFi
 }
 
 } // namespace
+
+// A name given without an extension gets the file's own in lower case, as this system
+// names files; files saved earlier with upper-case extensions still load, by every way
+// the program opens them.
+TEST_F(SavedRecordsTest, NamesWithoutAnExtensionGetItInLowerCaseAndUpperCaseOnesStillLoad)
+{
+    // Without the cube no offer interrupts the computer's turn after a load.
+    BackgammonRules rules = QuietRules();
+    rules.doubling = false;
+    StartMatch(rules.GetRulesString());
+    PlayHumanTurn();
+    ASSERT_TRUE(Current()->GetGameRecord()->LastPositionCanBeSetUp());
+    const struct
+    {
+        int save;
+        int load;
+        const char* saved;
+        const char* upper;
+        const char* loaded;
+    } cases[] = {
+        {202, 201, "mine.bgm", "OLD.BGM", "Match loaded."},
+        {102, 101, "mine.bgg", "OLD.BGG", nullptr},
+        {301, 300, "mine.brd", "OLD.BRD", "Board loaded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        Command(c.save, folder / "mine");
+        ASSERT_TRUE(std::filesystem::exists(folder / c.saved)) << Status();
+        std::filesystem::rename(folder / c.saved, folder / c.upper);
+        for (const int command : {c.load, 112}) {
+            boxes.clear();
+            const BgGame* before = Current()->GetGameRecord();
+            if (command == 112) {
+                // Game > Load... asks first whether the running match may go.
+                dialogtest::Script yes(*game(), {[](platform::Dialog& question) {
+                    dialogtest::Click(question, platform::IDOK);
+                }});
+                Command(command, folder / c.upper);
+            } else {
+                Command(command, folder / c.upper);
+            }
+            EXPECT_TRUE(boxes.empty()) << boxes.front();
+            if (c.loaded) {
+                EXPECT_EQ(Status(), c.loaded) << command;
+            } else {
+                EXPECT_NE(Current()->GetGameRecord(), before) << command;
+            }
+        }
+        std::filesystem::remove(folder / c.upper);
+    }
+}

@@ -39,6 +39,8 @@ TEST(WithDefaultExtension, OnlyWhenTheNameHasNone)
     } cases[] = {
         {"/s/match", "bgm", "/s/match.bgm"},
         {"/s/match.BGM", "bgm", "/s/match.BGM"},
+        {"/s/match", "BGM", "/s/match.bgm"},
+        {"/s/MATCH", "BGM", "/s/MATCH.bgm"},
         {"/s.d/match", "bgm", "/s.d/match.bgm"},
         {"C:\\s\\m", "brd", "C:\\s\\m.brd"},
         {"/s/match", "", "/s/match"},
@@ -92,7 +94,7 @@ TEST(RunFileDialog, RealDialogStartsInFolderAndKeepsCurrentDirectory)
     FileDialogRequest save;
     save.kind = FileDialogKind::Save;
     save.filter = "Matches (*.BGM)|*.bgm|";
-    save.defaultExtension = "bgm";
+    save.defaultExtension = "BGM"; // as the program asks for it: the file is named in lower case
     save.initialDirectory = dir.Path();
     bool done = false;
     AcceptSoon("new", &done);
