@@ -360,8 +360,9 @@ void BoardDrawer::SetX(int32_t newX)
 void BoardDrawer::FitToWindow(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     Layout(right - left, bottom - top - 4);
+    // Centred in the rectangle it was laid out for, which need not start at the window's edge.
     const int32_t spare = (right - left) - FullWidth();
-    SetX(spare > 0 ? spare / 2 : 0);
+    SetX(left + (spare > 0 ? spare / 2 : 0));
 }
 
 int32_t BoardDrawer::FullWidth() const

@@ -1,4 +1,5 @@
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -237,14 +238,22 @@ TEST(BoardLayout, PlayerNamesTakeTheirStripOffTheHeightOfABoardOnItsWindow)
     EXPECT_EQ(preview.board.height, 504);
 }
 
-TEST(BoardLayout, FitToWindowCentresTheBoard)
+TEST(BoardLayout, FitToWindowCentresTheBoardInItsRectangle)
 {
-    LaidOutBoard laid;
-    laid.drawer->FitToWindow(0, 0, 700, 484);
-    EXPECT_EQ(laid.board.height, 480);
-    EXPECT_EQ(laid.drawer->FullWidth(), 15 * ((700 - 2 * 21) / 15));
-    EXPECT_EQ(laid.board.x, (700 - laid.drawer->FullWidth()) / 2);
-    EXPECT_EQ(laid.board.PointAt(12).X(), laid.board.x + 43);
+    // As the window's resize lays it out: inside margins of 10 on either side.
+    for (const int left : {0, 10}) {
+        SCOPED_TRACE(left);
+        LaidOutBoard laid;
+        laid.drawer->FitToWindow(left, 0, left + 700, 484);
+        EXPECT_EQ(laid.board.height, 480);
+        EXPECT_EQ(laid.drawer->FullWidth(), 15 * ((700 - 2 * 21) / 15));
+        EXPECT_EQ(laid.board.x, left + (700 - laid.drawer->FullWidth()) / 2);
+        EXPECT_EQ(laid.board.PointAt(12).X(), laid.board.x + 43);
+        // As much free on the right of the board as on its left.
+        const int freeLeft = laid.board.x - left;
+        const int freeRight = left + 700 - (laid.board.x + laid.drawer->FullWidth());
+        EXPECT_LE(std::abs(freeLeft - freeRight), 1);
+    }
 }
 
 TEST(BoardLayout, DominoModeShiftsAndNarrowsTheBoardBetweenTheColumns)
