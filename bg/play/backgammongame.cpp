@@ -194,8 +194,9 @@ void BackgammonGame::Resize()
     const int32_t height = host.ClientHeight();
     const int32_t y = height - 24;
     const bool flip = rules && rules->flipBoard;
-    player1->PlaceLabel(flip ? width : 10, y, flip);
-    player2->PlaceLabel(flip ? 10 : width, y, !flip);
+    // The right-aligned label ends as far inside the window as the other begins.
+    player1->PlaceLabel(flip ? width - 10 : 10, y, flip);
+    player2->PlaceLabel(flip ? 10 : width - 10, y, !flip);
     if (board)
         host.LayoutBoard(*board, 10, 10, width - 10, height + 12);
 }

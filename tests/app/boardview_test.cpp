@@ -452,7 +452,8 @@ TEST_F(BoardViewShowsTest, TheLabelsMarkThePlayerToMoveAndShowTheLocalPlayerInRe
         EXPECT_GT(CountColour(Surface(), other, Color::White), 5);
 
         // The raised box: light top and left edges, dark bottom and right ones, 20
-        // pixels high in all, the local player's starting at x 10.
+        // pixels high in all, the local player's starting at x 10, the other's ending 10
+        // pixels inside the window's right edge.
         platform::Rect box(marked.right, marked.bottom, marked.left, marked.top);
         for (int y = marked.top; y < marked.bottom; ++y)
             for (int x = marked.left; x < marked.right; ++x)
@@ -467,7 +468,7 @@ TEST_F(BoardViewShowsTest, TheLabelsMarkThePlayerToMoveAndShowTheLocalPlayerInRe
         if (firstToMove) {
             EXPECT_EQ(box.left - 1, 10);
         } else {
-            EXPECT_EQ(box.right + 1, ClientWidth());
+            EXPECT_EQ(box.right + 1, ClientWidth() - 10);
         }
         EXPECT_EQ(Surface().GetPixel(box.left + 3, box.top - 1), Color::White);
         EXPECT_EQ(Surface().GetPixel(box.left - 1, box.top + 3), Color::White);
@@ -477,6 +478,40 @@ TEST_F(BoardViewShowsTest, TheLabelsMarkThePlayerToMoveAndShowTheLocalPlayerInRe
         Character* mover = Match()->PlayerToMove();
         ASSERT_FALSE(PlayHumanTurn(mover).empty());
         ASSERT_NE(Match()->PlayerToMove(), mover);
+    }
+}
+
+// Whatever size the window is given, the board stands in the middle of the view, with
+// as much room on its left as on its right, and both names inside the window.
+TEST_F(BoardViewShowsTest, AfterAResizeTheBoardIsCentredAndTheNamesStayInside)
+{
+    StartMatch(TwoHumans());
+    // Player 2 to move: the right-hand name is the raised box.
+    if (Match()->PlayerToMove() == Match()->Player1()) {
+        ASSERT_FALSE(PlayHumanTurn().empty());
+    }
+    ASSERT_EQ(Match()->PlayerToMove(), Match()->Player2());
+    for (const platform::Size size :
+         {platform::Size(900, 700), platform::Size(640, 480), platform::Size(777, 555)}) {
+        SCOPED_TRACE(std::to_string(size.cx) + "x" + std::to_string(size.cy));
+        frame()->MoveWindow(20, 20, size.cx, size.cy);
+        Pump();
+        view->UpdateWindow();
+        ASSERT_GT(ClientWidth(), size.cx - 20);
+        const platform::Rect board = view->GetDrawer()->GetGeometry().playingArea;
+        const int freeLeft = board.left;
+        const int freeRight = ClientWidth() - board.right;
+        EXPECT_GT(freeLeft, 10);
+        EXPECT_LE(std::abs(freeLeft - freeRight), 1) << freeLeft << " and " << freeRight;
+        // The grey box ends in its dark edge 10 pixels inside the window.
+        const platform::Rect strip = LabelStrip(false);
+        int right = -1;
+        for (int y = strip.top; y < strip.bottom; ++y)
+            for (int x = strip.left; x < strip.right; ++x)
+                if (Surface().GetPixel(x, y) == Color(192, 192, 192))
+                    right = std::max(right, x);
+        EXPECT_EQ(right + 2, ClientWidth() - 10);
+        EXPECT_EQ(Surface().GetPixel(right + 1, strip.top + 10), Color::Black);
     }
 }
 
