@@ -328,9 +328,9 @@ int Dice::OpeningRoll()
 {
     die1.ResetGraphics();
     die2.ResetGraphics();
-    die1.SetPlacement(rightX + size, rowY, size, size);
-    die2.SetPlacement(leftX + size, rowY, size, size);
-    place = 2;
+    // Where the centred place always puts the pair, so that the roll shows as its record
+    // (dice text "C") brings it back: an undo, the browser and a reload agree with it.
+    Place(2);
     do {
         Roll();
     } while (die1.Value() == die2.Value());

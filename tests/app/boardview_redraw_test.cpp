@@ -84,6 +84,38 @@ TEST_F(BoardRedrawTest, PlayedDiceGoAndUndoShowsThemAgain)
     EXPECT_EQ(LeftBehind(), "") << "after the same step again";
 }
 
+// After the opening roll the human takes a step back with Edit > Undo: the two dice
+// stand where they stood, each with its own value, and nothing is left behind.
+TEST_F(BoardRedrawTest, UndoAfterTheOpeningRollKeepsTheDiceInTheirPlaces)
+{
+    // A seed with which the human wins the opening roll.
+    BackgammonRules rules = QuietRules("Bashful", 5);
+    for (rules.seed = 1; rules.seed < 40; ++rules.seed) {
+        StartMatch(rules.GetRulesString());
+        if (Match()->PlayerToMove() == Match()->Player1() && GameBoard()->GetDice().MovesLeft() == 2)
+            break;
+    }
+    ASSERT_EQ(Match()->PlayerToMove(), Match()->Player1());
+    const Dice& dice = GameBoard()->GetDice();
+    ASSERT_EQ(dice.GetPlace(), 2);
+    const auto places = [&dice] {
+        return std::to_string(dice.GetDie1().Value()) + " at " + std::to_string(dice.GetDie1().X()) + ", " +
+               std::to_string(dice.GetDie2().Value()) + " at " + std::to_string(dice.GetDie2().X());
+    };
+    const std::string rolled = places();
+    // One step by the larger die, then back.
+    for (int index = 0; index < 24 && dice.MovesLeft() == 2; ++index) {
+        const Point& point = GameBoard()->PointAt(index);
+        if (point.GetCount() > 0 && point.GetColour() == Match()->Player1()->GetPlayerId())
+            ClickTopChecker(index);
+    }
+    ASSERT_EQ(dice.MovesLeft(), 1);
+    ASSERT_TRUE(frame()->ChooseMenuItem(303));
+    ASSERT_EQ(dice.MovesLeft(), 2);
+    EXPECT_EQ(places(), rolled);
+    EXPECT_EQ(LeftBehind(), "");
+}
+
 TEST_F(BoardRedrawTest, EveryTurnLeavesOnlyTheDiceOfThePlayerToMove)
 {
     StartMatchWith();

@@ -290,6 +290,30 @@ TEST(Dice, PlacesOfThePair)
     EXPECT_EQ(dice.SideX(), 300);
 }
 
+// The opening roll stands where its dice text puts it back (an undo, the browser, a
+// reload): each die in its own half, in the same places.
+TEST(Dice, TheOpeningRollStandsWhereItsTextPutsItBack)
+{
+    TRandomMersenne generator(7);
+    TRandomMersenne* holder = &generator;
+    for (int i = 0; i < 20; ++i) {
+        Dice dice(nullptr, 10, 50, 20, 20, nullptr);
+        dice.SetGeometry(10, 50, 20, 20, 300);
+        dice.SetGeneratorHolder(&holder);
+        dice.OpeningRoll();
+        const std::string text = dice.ToString();
+        const int x1 = dice.GetDie1().X(), x2 = dice.GetDie2().X();
+        EXPECT_EQ(x1, 30);
+        EXPECT_EQ(x2, 320);
+        Dice back(nullptr, 10, 50, 20, 20, nullptr);
+        back.SetGeometry(10, 50, 20, 20, 300);
+        ASSERT_TRUE(back.FromString(text.c_str())) << text;
+        EXPECT_EQ(back.GetDie1().X(), x1) << text;
+        EXPECT_EQ(back.GetDie2().X(), x2) << text;
+        EXPECT_EQ(back.Die1Value(), dice.Die1Value());
+    }
+}
+
 TEST(BoardDice, SameDiceRuleGivesEachRollToBothPlayers)
 {
     TRandomMersenne generator(11);
