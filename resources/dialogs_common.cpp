@@ -28,18 +28,19 @@ constexpr ControlTemplate kTextEntryControls[] = {
     {1, ControlKind::DefPushButton, "OK", 90, 84, 44, 14},
 };
 
+// The maker's mark at its own size (100 x 75 pixels) beside the framed text.
 constexpr ControlTemplate kAboutControls[] = {
-    {-1, ControlKind::Frame, nullptr, 44, 4, 152, 80},
-    {150, ControlKind::Custom, nullptr, 8, 10, 32, 32},
-    {220, ControlKind::Static, nullptr, 48, 8, 144, 72, platform::kCenter},
-    {1, ControlKind::PushButton, "OK", 78, 92, 44, 14},
+    {-1, ControlKind::Frame, nullptr, 78, 4, 152, 80},
+    {150, ControlKind::Custom, nullptr, 6, 8, 67, 47},
+    {220, ControlKind::Static, nullptr, 82, 8, 144, 72, platform::kCenter},
+    {1, ControlKind::PushButton, "OK", 96, 92, 44, 14},
 };
 
 constexpr DialogTemplate kTemplates[] = {
     {kYesNoDialogId, nullptr, 173, 100, "MS Sans Serif", 8, kYesNoControls},
     {kMessageDialogId, nullptr, 173, 98, "MS Sans Serif", 8, kMessageControls},
     {kTextEntryDialogId, nullptr, 225, 108, "MS Sans Serif", 8, kTextEntryControls},
-    {kAboutDialogId, nullptr, 200, 112, "MS Sans Serif", 8, kAboutControls},
+    {kAboutDialogId, nullptr, 236, 112, "MS Sans Serif", 8, kAboutControls},
 };
 
 } // namespace

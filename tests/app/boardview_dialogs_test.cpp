@@ -17,6 +17,8 @@
 #include "bg/board/cube.h"
 #include "bg/board/rules.h"
 #include "bg/records/bgmatch.h"
+#include "common/graphics.h"
+#include "common/staticbitmap.h"
 #include "common/staticgraph.h"
 #include "platform/bitmap.h"
 
@@ -101,6 +103,48 @@ TEST_F(BoardDialogsTest, TheDiceAnalysisChartsShowTheirWholeScaleInInk)
         }
     });
     EXPECT_EQ(charts, 1);
+}
+
+// Help > About shows the maker's mark that the welcome page credits, at its own size:
+// the finch in its ring on the board's green, not an older maker's letter on a red disc.
+TEST_F(BoardDialogsTest, TheAboutBoxShowsTheMakersMarkWhole)
+{
+    StartMatch();
+    GraphicsLoader* atlas = game()->GetMainAtlas();
+    ASSERT_NE(atlas, nullptr);
+    const platform::Rect piece = atlas->GetRect("MirelLogo");
+    const platform::Bitmap& atlasBitmap = *atlas->GetBitmap();
+    int pictures = 0;
+    WithDialogOf(601, [&](platform::Dialog& dialog) {
+        for (platform::Window* child : dialog.GetChildren()) {
+            auto* picture = dynamic_cast<StaticBitmap*>(child);
+            if (picture == nullptr)
+                continue;
+            ++pictures;
+            const platform::Rect shown =
+                picture->Destination(picture->GetClientRect().Width(), picture->GetClientRect().Height());
+            EXPECT_EQ(shown.Width(), piece.Width());
+            EXPECT_EQ(shown.Height(), piece.Height());
+            picture->UpdateWindow();
+            const platform::Bitmap& surface = picture->GetSurface();
+            int same = 0, drawn = 0, green = 0, red = 0;
+            for (int y = 0; y < piece.Height(); ++y)
+                for (int x = 0; x < piece.Width(); ++x) {
+                    const platform::Color c = atlasBitmap.GetPixel(piece.left + x, piece.top + y);
+                    if (c == platform::Color::Black)
+                        continue; // transparent
+                    ++drawn;
+                    same += surface.GetPixel(shown.left + x, shown.top + y) == c;
+                    green += c.Green() > c.Red() + 30 && c.Green() > c.Blue();
+                    red += c.Red() > 150 && c.Green() < 60 && c.Blue() < 60;
+                }
+            EXPECT_GT(drawn, 1000);
+            EXPECT_EQ(same, drawn) << "shown pixel for pixel";
+            EXPECT_GT(green, 500) << "the finch's ring holds the board's green";
+            EXPECT_EQ(red, 0);
+        }
+    });
+    EXPECT_EQ(pictures, 1);
 }
 
 // The analysis texts of the real dialogs, in positions whose reports are as long as

@@ -308,31 +308,7 @@ QImage MakerLogo()
     p.setPen(QPen(kCopper, 1.5));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(4.5, 4.5, width - 9.0, height - 9.0), 8, 8);
-
-    DrawMedallion(p, QRectF(width / 2.0 - 42, 10, 84, 84));
-
-    // The name.
-    const QPainterPath name = FittedText("Copperfinch", SerifFont(28), QRectF(12, 96, width - 24, 28));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(60, 30, 10, 70));
-    p.drawPath(name.translated(1.0, 1.2));
-    QLinearGradient copper(0, 100, 0, 122);
-    copper.setColorAt(0.0, Mix(kCopper, kCopperLight, 0.4));
-    copper.setColorAt(0.6, kCopper);
-    copper.setColorAt(1.0, kCopperDark);
-    p.setPen(QPen(kCopperDark, 0.8));
-    p.setBrush(copper);
-    p.drawPath(name);
-    // Rules either side of the second word.
-    const QPainterPath studio =
-        FittedText("STUDIO", Spaced(ArtFont(11), 3.0), QRectF(40, 126, width - 80, 14));
-    const QRectF box = studio.boundingRect();
-    p.setPen(QPen(kCopper, 1.0));
-    p.drawLine(QPointF(26, box.center().y()), QPointF(box.left() - 8, box.center().y()));
-    p.drawLine(QPointF(box.right() + 8, box.center().y()), QPointF(width - 26, box.center().y()));
-    p.setPen(Qt::NoPen);
-    p.setBrush(kInkBrown);
-    p.drawPath(studio);
+    DrawMakerMark(p, QRectF(12, 10, width - 24, 130));
     p.end();
     return image;
 }
@@ -366,6 +342,39 @@ QImage BrokenPicture()
 }
 
 } // namespace
+
+void DrawMakerMark(QPainter& p, const QRectF& area)
+{
+    // Drawn for an area of 176 x 130, scaled to the one given.
+    const double k = std::min(area.width() / 176.0, area.height() / 130.0);
+    const QRectF a(area.center().x() - 88 * k, area.center().y() - 65 * k, 176 * k, 130 * k);
+    DrawMedallion(p, QRectF(a.center().x() - 42 * k, a.top(), 84 * k, 84 * k));
+
+    // The name.
+    const QPainterPath name =
+        FittedText("Copperfinch", SerifFont(28 * k), QRectF(a.left(), a.top() + 86 * k, a.width(), 28 * k));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(60, 30, 10, 70));
+    p.drawPath(name.translated(1.0 * k, 1.2 * k));
+    QLinearGradient copper(0, a.top() + 90 * k, 0, a.top() + 112 * k);
+    copper.setColorAt(0.0, Mix(kCopper, kCopperLight, 0.4));
+    copper.setColorAt(0.6, kCopper);
+    copper.setColorAt(1.0, kCopperDark);
+    p.setPen(QPen(kCopperDark, 0.8 * k));
+    p.setBrush(copper);
+    p.drawPath(name);
+    // Rules either side of the second word.
+    const QPainterPath studio =
+        FittedText("STUDIO", Spaced(ArtFont(11 * k), 3.0 * k),
+                   QRectF(a.left() + 28 * k, a.top() + 116 * k, a.width() - 56 * k, 14 * k));
+    const QRectF box = studio.boundingRect();
+    p.setPen(QPen(kCopper, 1.0 * k));
+    p.drawLine(QPointF(a.left() + 14 * k, box.center().y()), QPointF(box.left() - 8 * k, box.center().y()));
+    p.drawLine(QPointF(box.right() + 8 * k, box.center().y()), QPointF(a.right() - 14 * k, box.center().y()));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kInkBrown);
+    p.drawPath(studio);
+}
 
 std::vector<NamedImage> DrawHelpPictures()
 {

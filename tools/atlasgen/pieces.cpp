@@ -9,6 +9,7 @@
 #include <string>
 
 #include "resources/atlas_table.h"
+#include "tools/atlasgen/helppictures.h"
 #include "tools/atlasgen/paint.h"
 
 namespace {
@@ -430,22 +431,11 @@ void DrawAngledBoard(QImage& atlas, const QRect& r)
 
 void DrawMirelLogo(QImage& atlas, const QRect& r)
 {
-    // The maker's mark: an M on a red checker above the name.
+    // The maker's mark of the About box, transparent around it.
     QImage s = NewScratch(r);
     QPainter p;
     BeginPainter(p, s);
-    const double w = r.width(), h = r.height();
-    const QRectF disc(w / 2 - h * 0.3, 3, h * 0.6, h * 0.6);
-    QRadialGradient g(disc.center() - QPointF(6, 6), disc.width() * 0.7);
-    g.setColorAt(0, kRed.light);
-    g.setColorAt(0.6, kRed.base);
-    g.setColorAt(1, kRed.rim);
-    p.setPen(QPen(QColor(250, 210, 120), 2.5));
-    p.setBrush(g);
-    p.drawEllipse(disc);
-    DrawCentredText(p, disc, "M", disc.height() * 0.62, QColor(250, 226, 150));
-    DrawCentredText(p, QRectF(0, h * 0.68, w, h * 0.3), "MIREL", h * 0.24, QColor(236, 216, 160),
-                    QColor(60, 30, 10), 3);
+    DrawMakerMark(p, QRectF(0, 0, r.width(), r.height()));
     p.end();
     PutMasked(atlas, r, s);
 }
