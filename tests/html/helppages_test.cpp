@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "bg/board/board.h"
+#include "bg/board/rules.h"
 #include "bg/records/bgpages.h"
 #include "tests/bg/pages_support.h"
 
@@ -118,4 +120,105 @@ TEST(HelpPagesTest, EveryLinkLeadsSomewhereAndEveryPageIsReached)
     }
     for (const std::string& name : Pages())
         EXPECT_TRUE(reached.count(name)) << name << " is linked from no page";
+}
+
+namespace {
+
+bool IsInlineTag(const std::string& name)
+{
+    static const std::set<std::string> inlineTags = {"B",   "STRONG", "I", "EM",  "VAR",
+                                                     "BIG", "A",      "U", "FONT"};
+    return inlineTags.count(name) > 0;
+}
+
+struct PlacedTag
+{
+    size_t begin = 0; // '<'
+    size_t end = 0;   // one past '>'
+    std::string name;
+};
+
+std::vector<PlacedTag> PlacedTagsOf(const std::string& page)
+{
+    std::vector<PlacedTag> tags;
+    for (size_t at = page.find('<'); at != std::string::npos; at = page.find('<', at + 1)) {
+        const size_t close = page.find('>', at);
+        if (close == std::string::npos)
+            break;
+        PlacedTag tag{at, close + 1, {}};
+        size_t i = at + 1 + (page[at + 1] == '/' ? 1 : 0);
+        while (i < close && !std::isspace(static_cast<unsigned char>(page[i])))
+            tag.name += char(std::toupper(static_cast<unsigned char>(page[i++])));
+        tags.push_back(tag);
+        at = close;
+    }
+    return tags;
+}
+
+} // namespace
+
+// The browser ends a word at every tag (a blank follows a tag on a line that has text),
+// so a source that glues a word or a mark to a tag, as in "<B>Exit</B>)" or "(<B>New",
+// shows a blank that is not in the text: "Exit )", "( New". Between block tags (lines,
+// paragraphs, list items) nothing is glued.
+TEST(HelpPagesTest, NoTagStandsBetweenTwoCharactersOfText)
+{
+    for (const std::string& name : Pages()) {
+        SCOPED_TRACE(name);
+        const std::string page = pages_test::ReadAll((kHelp / name).string());
+        const std::vector<PlacedTag> tags = PlacedTagsOf(page);
+        for (size_t t = 0; t < tags.size(); ++t) {
+            if (!IsInlineTag(tags[t].name))
+                continue;
+            // The text on either side, across the inline tags beside this one.
+            size_t first = t, last = t;
+            while (first > 0 && tags[first - 1].end == tags[first].begin && IsInlineTag(tags[first - 1].name))
+                --first;
+            while (last + 1 < tags.size() && tags[last + 1].begin == tags[last].end &&
+                   IsInlineTag(tags[last + 1].name))
+                ++last;
+            const bool blockBefore = first > 0 && tags[first - 1].end == tags[first].begin;
+            const bool blockAfter = last + 1 < tags.size() && tags[last + 1].begin == tags[last].end;
+            const size_t before = tags[first].begin;
+            const size_t after = tags[last].end;
+            if (blockBefore || blockAfter || before == 0 || after >= page.size())
+                continue;
+            const bool gluedBefore = !std::isspace(static_cast<unsigned char>(page[before - 1]));
+            const bool gluedAfter = !std::isspace(static_cast<unsigned char>(page[after]));
+            EXPECT_FALSE(gluedBefore && gluedAfter)
+                << "line " << std::count(page.begin(), page.begin() + long(before), '\n') + 1 << ": "
+                << page.substr(before > 12 ? before - 12 : 0, after - before + 18);
+        }
+    }
+}
+
+// The page of start positions pictures each as the program sets it up.
+TEST(HelpPagesTest, TheStartPositionsPageShowsTheProgramsPositions)
+{
+    const std::string page = pages_test::ReadAll((kHelp / "positions.htm").string());
+    int shown = 0;
+    for (size_t at = page.find("<H3>"); at != std::string::npos; at = page.find("<H3>", at + 1)) {
+        const std::string heading = page.substr(at + 4, page.find("</H3>", at) - at - 4);
+        const size_t board = page.find("<board ", at);
+        ASSERT_NE(board, std::string::npos) << heading;
+        const std::string points =
+            Attribute(page.substr(board + 1, page.find('>', board) - board - 1), "points");
+        BackgammonRules rules;
+        bool found = false;
+        for (int variant = Standard; variant <= Longgammon; ++variant) {
+            rules.startVariant = variant;
+            // The rules dialog calls the usual set-up "Standard".
+            const std::string named = variant == Standard ? "Standard" : rules.GetVariantName();
+            if (heading != named)
+                continue;
+            found = true;
+            Board start;
+            start.SetStartVariant(variant);
+            start.SetStartPosition();
+            EXPECT_EQ(points, start.GetPointsString()) << heading;
+            ++shown;
+        }
+        EXPECT_TRUE(found) << heading << " is no start position of the program";
+    }
+    EXPECT_EQ(shown, 8);
 }
