@@ -194,7 +194,9 @@ QWidget* MakeScrollingText(QLabel* label, QWidget* parent)
     area->setWidgetResizable(false);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The text stands on the dialog's face, as a static text does.
+    // The text stands on the dialog's face, as a static text does: no frame of its own
+    // unless its style asks for one.
+    area->setFrameShape(QFrame::NoFrame);
     area->viewport()->setAutoFillBackground(false);
     label->setAutoFillBackground(false);
     area->setWidget(label);

@@ -185,6 +185,7 @@ protected:
         bool whole = false;     // every line is laid out at the dialog's font
         bool fits = false;      // and all of it can be seen in the frame as it opens
         bool reachable = false; // and, scrolled to its end, the last line shows
+        bool framed = false;    // a frame is drawn round it
     };
 
     // Looks at the text of control id in the dialog that is open.
@@ -205,6 +206,7 @@ protected:
         auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
         if (area == nullptr)
             return seen; // a text that cannot scroll has no place for what does not fit
+        seen.framed = area->frameWidth() > 0;
         seen.whole = label->font().pixelSize() >= shell->font().pixelSize() &&
                      label->width() <= viewport->width() &&
                      label->height() >= label->heightForWidth(label->width());
@@ -259,12 +261,13 @@ TEST_F(AnalysisTextsTest, EveryLineOfTheAnalysisTextsShowsInItsFrame)
         int command;
         std::vector<int> clicks;
         const char* lastLine;
+        bool framed;
     } cases[] = {
-        {"board", 400, {}, " to play 6,5"},
-        {"browser at the last position", 103, {175}, " to play 6,5"},
-        {"match summary", 402, {}, "Match equity: "},
-        {"dice", 405, {}, nullptr},
-        {"cube", 401, {}, "probability required="},
+        {"board", 400, {}, " to play 6,5", true},
+        {"browser at the last position", 103, {175}, " to play 6,5", true},
+        {"match summary", 402, {}, "Match equity: ", false},
+        {"dice", 405, {}, nullptr, false},
+        {"cube", 401, {}, "probability required=", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -277,13 +280,19 @@ TEST_F(AnalysisTextsTest, EveryLineOfTheAnalysisTextsShowsInItsFrame)
         }
         EXPECT_TRUE(seen[0].whole) << seen[0].text;
         EXPECT_TRUE(seen[0].fits) << seen[0].text;
+        EXPECT_EQ(seen[0].framed, c.framed);
     }
     // The match browser after a game: its summary of both players and the match's.
     ConcedeTheGame();
-    for (const Seen& seen : Open(203, {220, 221})) {
+    const std::vector<Seen> match = Open(203, {220, 221});
+    ASSERT_EQ(match.size(), 2u);
+    for (const Seen& seen : match) {
         EXPECT_TRUE(seen.whole) << seen.text;
         EXPECT_TRUE(seen.fits) << seen.text;
     }
+    // The game's summary stands on the dialog's face; the match's has its border.
+    EXPECT_FALSE(match[0].framed);
+    EXPECT_TRUE(match[1].framed);
 }
 
 TEST_F(AnalysisTextsTest, TextsOfLongNamesScrollToTheirLastLine)

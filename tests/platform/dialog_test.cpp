@@ -687,9 +687,10 @@ namespace {
 constexpr int kScrollingTextId = 9003;
 constexpr ControlTemplate kScrollingControls[] = {
     {220, ControlKind::Static, nullptr, 6, 6, 150, 40, kCenter | kSunken | kVScroll},
-    {1, ControlKind::DefPushButton, "OK", 60, 52, 40, 14},
+    {221, ControlKind::Static, "A plain line", 6, 50, 150, 20, kCenter | kVScroll},
+    {1, ControlKind::DefPushButton, "OK", 60, 76, 40, 14},
 };
-constexpr DialogTemplate kScrolling{kScrollingTextId,  "Report", 162, 72, "MS Sans Serif", 8,
+constexpr DialogTemplate kScrolling{kScrollingTextId,  "Report", 162, 96, "MS Sans Serif", 8,
                                     kScrollingControls};
 
 // A text that scrolls, as the dialog's user sees it: where its label lies inside the
@@ -726,15 +727,22 @@ TEST(DialogTest, AStaticTextThatScrollsShowsEveryLineAtItsOwnFont)
     RegisterDialogTemplate(kScrolling);
     Dialog dialog(nullptr, kScrollingTextId);
     StaticText text(&dialog, 220, 400);
+    StaticText plain(&dialog, 221, 400);
     text.SetText("One line\nand another"); // before the window exists
     std::string lines;
     for (int i = 1; i <= 12; ++i)
         lines += "Line " + std::to_string(i) + " of a report that is longer than its frame\n";
     bool shortFits = false, shortBar = true, longWhole = false, longBar = false, longEnd = false;
     bool fontKept = false, readBack = false, hiddenWhole = false;
+    int sunkenFrame = 0, plainFrame = -1;
     WhileRunning(dialog, [&] {
         const ScrollingText shown(text);
         ASSERT_NE(shown.label, nullptr);
+        // A frame only where the style asks for one.
+        sunkenFrame = shown.area->frameWidth();
+        const ScrollingText unframed(plain);
+        ASSERT_NE(unframed.label, nullptr);
+        plainFrame = unframed.area->frameWidth();
         shortFits = shown.WholeTextLaidOut() && shown.label->geometry() == shown.area->viewport()->rect();
         shortBar = shown.BarShown();
         const int font = shown.label->font().pixelSize();
@@ -757,6 +765,8 @@ TEST(DialogTest, AStaticTextThatScrollsShowsEveryLineAtItsOwnFont)
     EXPECT_TRUE(fontKept) << "a text that can scroll is not set smaller";
     EXPECT_TRUE(readBack);
     EXPECT_TRUE(hiddenWhole) << "the frame goes with its text";
+    EXPECT_GT(sunkenFrame, 0);
+    EXPECT_EQ(plainFrame, 0) << "a plain text that scrolls stands on the dialog's face";
     UnregisterDialogTemplate(kScrollingTextId);
 }
 
