@@ -20,6 +20,8 @@ struct Tag
 {
     std::string name; // upper case, without a leading '/'
     std::string text; // the whole tag between '<' and '>'
+    size_t begin = 0; // where it stands in the page: its '<'
+    size_t end = 0;   // and one past its '>'
 };
 
 // The tags of a page as the browser's tokenizer cuts them: from '<' to the first '>'.
@@ -32,6 +34,8 @@ std::vector<Tag> TagsOf(const std::string& page)
             break;
         Tag tag;
         tag.text = page.substr(at + 1, end - at - 1);
+        tag.begin = at;
+        tag.end = end + 1;
         size_t i = tag.text[0] == '/' ? 1 : 0;
         while (i < tag.text.size() && !std::isspace(static_cast<unsigned char>(tag.text[i])))
             tag.name += char(std::toupper(static_cast<unsigned char>(tag.text[i++])));
@@ -131,30 +135,6 @@ bool IsInlineTag(const std::string& name)
     return inlineTags.count(name) > 0;
 }
 
-struct PlacedTag
-{
-    size_t begin = 0; // '<'
-    size_t end = 0;   // one past '>'
-    std::string name;
-};
-
-std::vector<PlacedTag> PlacedTagsOf(const std::string& page)
-{
-    std::vector<PlacedTag> tags;
-    for (size_t at = page.find('<'); at != std::string::npos; at = page.find('<', at + 1)) {
-        const size_t close = page.find('>', at);
-        if (close == std::string::npos)
-            break;
-        PlacedTag tag{at, close + 1, {}};
-        size_t i = at + 1 + (page[at + 1] == '/' ? 1 : 0);
-        while (i < close && !std::isspace(static_cast<unsigned char>(page[i])))
-            tag.name += char(std::toupper(static_cast<unsigned char>(page[i++])));
-        tags.push_back(tag);
-        at = close;
-    }
-    return tags;
-}
-
 } // namespace
 
 // The browser ends a word at every tag (a blank follows a tag on a line that has text),
@@ -166,7 +146,7 @@ TEST(HelpPagesTest, NoTagStandsBetweenTwoCharactersOfText)
     for (const std::string& name : Pages()) {
         SCOPED_TRACE(name);
         const std::string page = pages_test::ReadAll((kHelp / name).string());
-        const std::vector<PlacedTag> tags = PlacedTagsOf(page);
+        const std::vector<Tag> tags = TagsOf(page);
         for (size_t t = 0; t < tags.size(); ++t) {
             if (!IsInlineTag(tags[t].name))
                 continue;
