@@ -761,48 +761,49 @@ inline uint32_t ConvertSource(const BlitJob& b, uint32_t s)
 }
 
 // A blit that neither stretches nor mirrors reads its source row by row in step with the
-// destination: each row splits into the columns the source has and those beside it.
+// destination: each row splits into the columns the source has and those beside it. The
+// job's fields are read once into locals: the pixels written could otherwise alias them,
+// and the loops would reload them for every pixel instead of running in vector steps.
 template <class Op> void RunStraightBlit(const BlitJob& b, Op op)
 {
     const int srcWidth = b.src != nullptr ? b.src->width() : 0;
     const int srcHeight = b.src != nullptr ? b.src->height() : 0;
     const int shift = b.sx0 - b.dx0;
+    const int left = b.area.left;
+    const int right = b.area.right;
+    const uint32_t pattern = b.pattern;
     const uint32_t outside = b.srcIsWindow ? ConvertSource(b, b.outsideSource) : 0;
+    const auto apply = [op, pattern](uint32_t* row, int from, int to, auto source) {
+        for (int x = from; x < to; ++x)
+            row[x] = (op(pattern, source(x), row[x] & kRgbMask) & kRgbMask) | kOpaque;
+    };
     for (int y = b.area.top; y < b.area.bottom; ++y) {
         auto* drow = reinterpret_cast<uint32_t*>(b.dst->scanLine(y));
         if (b.src == nullptr) {
-            for (int x = b.area.left; x < b.area.right; ++x)
-                drow[x] = (op(b.pattern, 0, drow[x] & kRgbMask) & kRgbMask) | kOpaque;
+            apply(drow, left, right, [](int) { return 0u; });
             continue;
         }
         const int sy = b.sy0 + (y - b.dy0);
         const bool rowInside = sy >= 0 && sy < srcHeight;
         if (!rowInside && !b.srcIsWindow)
             continue;
-        int from = b.area.right;
-        int to = b.area.right;
+        int from = right;
+        int to = right;
         if (rowInside) {
-            from = std::clamp(-shift, b.area.left, b.area.right);
-            to = std::clamp(srcWidth - shift, from, b.area.right);
+            from = std::clamp(-shift, left, right);
+            to = std::clamp(srcWidth - shift, from, right);
         }
         if (b.srcIsWindow) {
-            for (int x = b.area.left; x < from; ++x)
-                drow[x] = (op(b.pattern, outside, drow[x] & kRgbMask) & kRgbMask) | kOpaque;
-            for (int x = to; x < b.area.right; ++x)
-                drow[x] = (op(b.pattern, outside, drow[x] & kRgbMask) & kRgbMask) | kOpaque;
+            apply(drow, left, from, [outside](int) { return outside; });
+            apply(drow, to, right, [outside](int) { return outside; });
         }
         if (from >= to)
             continue;
         const uint32_t* srow = reinterpret_cast<const uint32_t*>(b.src->constScanLine(sy)) + shift;
-        if (b.convert == BlitJob::Convert::None) {
-            for (int x = from; x < to; ++x)
-                drow[x] = (op(b.pattern, srow[x] & kRgbMask, drow[x] & kRgbMask) & kRgbMask) | kOpaque;
-        } else {
-            for (int x = from; x < to; ++x)
-                drow[x] =
-                    (op(b.pattern, ConvertSource(b, srow[x] & kRgbMask), drow[x] & kRgbMask) & kRgbMask) |
-                    kOpaque;
-        }
+        if (b.convert == BlitJob::Convert::None)
+            apply(drow, from, to, [srow](int x) { return srow[x] & kRgbMask; });
+        else
+            apply(drow, from, to, [&b, srow](int x) { return ConvertSource(b, srow[x] & kRgbMask); });
     }
 }
 
