@@ -40,9 +40,10 @@ struct Picture
 // names matched ignoring case). Nothing on any failure.
 // Images with alpha are flattened onto black, so transparent parts stay black.
 std::optional<Picture> DecodePicture(std::string_view path, ImageKind kind);
-// Starts reading a picture that will soon be needed on a thread of its own; the next
-// DecodePicture of the same file and kind takes what it read (unless the file changed
-// since). Nothing happens for a file that does not exist.
+// Starts reading a picture that will soon be needed on a thread of its own, which first
+// reads the system's font configuration (once per process); the next DecodePicture of
+// the same file and kind takes what it read (unless the file changed since). Nothing
+// happens for a file that does not exist.
 void PrefetchPicture(std::string_view path, ImageKind kind);
 std::optional<Picture> DecodePictureData(std::span<const uint8_t> data, ImageKind kind);
 

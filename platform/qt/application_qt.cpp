@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <csignal>
 #include <map>
 #include <mutex>
@@ -188,6 +189,10 @@ void OnSessionSignal(int signal)
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
 }
 
+// Set once a thread reads the system's font configuration: a picture's read ahead takes
+// it on its own thread, or the toolkit's start on one beside it.
+std::atomic<bool> fontConfigurationTaken{false};
+
 // The quit request the session manager sends when it ends the session would close
 // every window through its close query, which asks the user.
 class QuitFilter : public QObject
@@ -261,6 +266,13 @@ private:
 } // namespace
 
 namespace qt {
+
+std::function<void()> TakeFontConfigurationRead()
+{
+    if (fontConfigurationTaken.exchange(true))
+        return nullptr;
+    return [] { FcInit(); };
+}
 
 void RegisterWindow(Window* window)
 {
@@ -420,7 +432,8 @@ char defaultName[] = "varnley";
 char* defaultArgv[] = {defaultName, nullptr};
 
 // The system's font configuration takes milliseconds to read, and the toolkit reads it
-// only for the first text it measures; it is read beside the toolkit's own start instead.
+// only for the first text it measures; it is read beside the toolkit's own start instead,
+// on a thread of its own unless a picture's read ahead took it.
 std::thread& FontConfigurationReader()
 {
     static std::thread reader;
@@ -430,7 +443,10 @@ std::thread& FontConfigurationReader()
 void ReadFontConfigurationAhead()
 {
     static std::once_flag once;
-    std::call_once(once, [] { FontConfigurationReader() = std::thread([] { FcInit(); }); });
+    std::call_once(once, [] {
+        if (!fontConfigurationTaken.exchange(true))
+            FontConfigurationReader() = std::thread([] { FcInit(); });
+    });
 }
 
 void WaitForFontConfiguration()

@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/image.h"
 #include "platform/qt/bitmap_qt.h"
+#include "platform/qt/loop_qt.h"
 
 namespace platform {
 
@@ -201,7 +202,12 @@ void PrefetchPicture(std::string_view path, ImageKind kind)
     prefetched->name = name;
     prefetched->kind = kind;
     prefetched->stamp = *stamp;
-    prefetched->picture = std::async(std::launch::async, [name, kind] { return ReadPicture(name, kind); });
+    prefetched->picture =
+        std::async(std::launch::async, [name, kind, fonts = qt::TakeFontConfigurationRead()] {
+            if (fonts)
+                fonts();
+            return ReadPicture(name, kind);
+        });
     // A read ahead nobody took must end while the application object still exists: its
     // decoding uses the toolkit's picture readers, which go with that object.
     qRemovePostRoutine(DropPrefetch);

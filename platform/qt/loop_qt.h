@@ -51,6 +51,12 @@ void DropTimers(Window* window);
 void DeliverDueTimers();
 bool AnyTimerDue();
 
+// The reading of the system's font configuration for a thread that reads ahead, which runs
+// it before its own work; nothing when it is already taken. The toolkit's start then
+// starts no thread of its own for it: threads started beside the toolkit's own start
+// slowed it more than the reading they took from it.
+std::function<void()> TakeFontConfigurationRead();
+
 // Runs the paint message of every visible window with an invalid area.
 void PaintInvalidWindows();
 bool AnyInvalidVisibleWindow();
