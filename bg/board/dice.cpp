@@ -169,6 +169,12 @@ Dice Dice::FromDice(const Dice& source)
     copy.movesLeft = source.movesLeft;
     copy.manualEntry = source.manualEntry;
     copy.prompt = source.prompt;
+    // Where the pair stands goes with it: the dice text of a copy, which the analysis
+    // and the browser show, keeps the half of the side to play.
+    copy.place = source.place;
+    copy.sideFlag = source.sideFlag;
+    copy.flipped = source.flipped;
+    copy.sidesSwapped = source.sidesSwapped;
     return copy;
 }
 
@@ -322,6 +328,23 @@ void Dice::MarkHigherDie()
         return;
     die1.SetHighlighted(a > b);
     die2.SetHighlighted(b > a);
+}
+
+void Dice::SetHighlightOption(bool value)
+{
+    if (highlightOption == (value ? 1 : 0))
+        return;
+    highlightOption = value ? 1 : 0;
+    die1.SetHighlighted(false);
+    die2.SetHighlighted(false);
+    if (!highlightOption)
+        return;
+    if (movesLeft == 2) {
+        MarkHigherDie();
+    } else if (movesLeft == 1 && die1.IsHidden() != die2.IsHidden()) {
+        // The die still to play, as a used die leaves it.
+        (die1.IsHidden() ? die2 : die1).SetHighlighted(true);
+    }
 }
 
 int Dice::OpeningRoll()

@@ -86,7 +86,8 @@ public:
     // A drawn pair; die 1 at x, die 2 at x + 2 x size.
     Dice(TRandomMersenne** generatorHolder, int32_t x, int32_t y, int32_t width, int32_t height,
          BoardPainter* painter);
-    // A logical copy: generator holder, values, moves left, manual entry and prompt.
+    // A logical copy: generator holder, values, moves left, manual entry and prompt,
+    // and the place of the pair with the flags that name it.
     static Dice FromDice(const Dice& source);
 
     // Values, moves left, place and side flag.
@@ -143,7 +144,8 @@ public:
     void SetFlipped(bool value) { flipped = value ? 1 : 0; }
     bool IsFlipped() const { return flipped != 0; }
     void SetSidesSwapped(bool value) { sidesSwapped = value ? 1 : 0; }
-    void SetHighlightOption(bool value) { highlightOption = value ? 1 : 0; }
+    // A change shows on the roll under way: its die to play first framed, or no frame.
+    void SetHighlightOption(bool value);
     bool GetHighlightOption() const { return highlightOption != 0; }
     void SetManualEntry(bool value) { manualEntry = value ? 1 : 0; }
     bool IsManualEntry() const { return manualEntry != 0; }

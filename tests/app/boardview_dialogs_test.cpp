@@ -17,6 +17,7 @@
 #include "bg/board/cube.h"
 #include "bg/board/rules.h"
 #include "bg/records/bgmatch.h"
+#include "bg/ui/staticboard.h"
 #include "common/graphics.h"
 #include "common/staticbitmap.h"
 #include "common/staticgraph.h"
@@ -145,6 +146,78 @@ TEST_F(BoardDialogsTest, TheAboutBoxShowsTheMakersMarkWhole)
         }
     });
     EXPECT_EQ(pictures, 1);
+}
+
+// Which half of its board each die that shows stands in: 'L' left of the bar, 'R'
+// right of it, die 1 first.
+std::string DiceHalves(const Board& board)
+{
+    const Point& bar = board.PointAt(24);
+    const int middle = bar.X() + bar.Width() / 2;
+    std::string halves;
+    for (const Die* die : {&board.GetDice().GetDie1(), &board.GetDice().GetDie2()})
+        if (!die->IsHidden())
+            halves += die->X() + die->Width() / 2 < middle ? 'L' : 'R';
+    return halves;
+}
+
+// The small board of Analyse > Board..., Cube... and the game browser shows the dice
+// where the main board shows them: the human's own roll in its half, the opening roll
+// one die in each, also on a flipped board.
+TEST_F(BoardDialogsTest, ThePreviewBoardsShowTheDiceInTheHalvesOfTheMainBoard)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t seed;
+        bool flipped;
+    };
+    const Case cases[] = {
+        {"the human's roll", 11, false},
+        {"the human's roll, flipped", 11, true},
+        {"the opening roll the human won", 2, false},
+        {"the opening roll the human won, flipped", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BackgammonRules rules = QuietRules();
+        rules.seed = c.seed;
+        rules.flipBoard = c.flipped;
+        if (!app)
+            Start();
+        game()->SetRulesStyle(rules.GetStyleString());
+        StartMatch(rules.GetRulesString());
+        ASSERT_EQ(Match()->PlayerToMove(), Match()->Player1());
+        if (GameBoard()->GetDice().MovesLeft() == 0)
+            ClickDice();
+        const std::string main = DiceHalves(*GameBoard());
+        ASSERT_EQ(main.size(), 2u);
+        // The browser at the game's last position, then at its first: the opening roll.
+        const struct
+        {
+            int command;
+            std::vector<int> clicks;
+            std::string halves;
+        } previews[] = {{400, {}, main}, {401, {}, main}, {103, {175}, main}, {103, {170}, ""}};
+        for (const auto& preview : previews) {
+            std::string shown;
+            WithDialogOf(preview.command, [&](platform::Dialog& dialog) {
+                for (int id : preview.clicks)
+                    dialogtest::Click(dialog, id);
+                for (platform::Window* child : dialog.GetChildren())
+                    if (auto* board = dynamic_cast<StaticBoard*>(child)) {
+                        board->UpdateWindow(); // its paint lays the copy out
+                        shown = DiceHalves(board->GetBoard());
+                    }
+            });
+            if (preview.halves.empty()) {
+                ASSERT_EQ(shown.size(), 2u) << preview.command;
+                EXPECT_NE(shown[0], shown[1]) << "the opening roll has a die in each half";
+            } else {
+                EXPECT_EQ(shown, preview.halves) << preview.command;
+            }
+        }
+    }
 }
 
 // The analysis texts of the real dialogs, in positions whose reports are as long as

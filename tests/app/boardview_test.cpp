@@ -592,6 +592,50 @@ TEST_F(BoardViewShowsTest, AfterTheStyleDialogTheFirstClickOnTheDiceRolls)
     }
 }
 
+// "Highlight default die" frames the higher die of two different dice to play: after
+// the opening roll the human won, and at once on the roll under way when the option is
+// switched in Options > Style, on or off.
+TEST_F(BoardViewShowsTest, HighlightDefaultDieFramesTheHigherDieAtOnce)
+{
+    const Color frameColour(134, 84, 42);
+    // The frame's pixels in the ring of 2 pixels round each die.
+    const auto frames = [&] {
+        std::vector<int> found;
+        for (const Die* die : {&GameBoard()->GetDice().GetDie1(), &GameBoard()->GetDice().GetDie2()}) {
+            const platform::Rect face(die->X(), die->Y(), die->X() + die->Width(), die->Y() + die->Height());
+            const platform::Rect ring(face.left - 2, face.top - 2, face.right + 2, face.bottom + 2);
+            found.push_back(CountColour(Surface(), ring, frameColour) -
+                            CountColour(Surface(), face, frameColour));
+        }
+        return found;
+    };
+    constexpr int kHighlightBox = BgRulesDialog::kFirstBoxId + 8;
+    BackgammonRules rules = QuietRules();
+    rules.seed = 2; // the human wins the opening roll, die 1 the higher
+    Start();
+    game()->SetRulesStyle(rules.GetStyleString());
+    StartMatch(rules.GetRulesString());
+    ASSERT_EQ(Match()->PlayerToMove(), Match()->Player1());
+    ASSERT_GT(GameBoard()->GetDice().Die1Value(), GameBoard()->GetDice().Die2Value());
+    ASSERT_FALSE(Match()->GetRules().highlightDefaultDie);
+    EXPECT_EQ(frames(), std::vector<int>({0, 0}));
+
+    EditStyle({kHighlightBox});
+    ASSERT_TRUE(Match()->GetRules().highlightDefaultDie);
+    const std::vector<int> framed = frames();
+    EXPECT_GT(framed[0], 0) << "the higher die is framed at once";
+    EXPECT_EQ(framed[1], 0);
+    EditStyle({kHighlightBox});
+    EXPECT_EQ(frames(), std::vector<int>({0, 0})) << "switched off, no frame stays";
+
+    // With the option kept in the settings, the next match's opening roll is framed.
+    EditStyle({kHighlightBox});
+    game()->NewMatch(rules.GetRulesString());
+    Pump();
+    ASSERT_EQ(Match()->PlayerToMove(), Match()->Player1());
+    EXPECT_EQ(frames(), framed);
+}
+
 // The board stands on the tiled "chips.bmp".
 TEST_F(BoardViewShowsTest, TheBackgroundIsTheTiledChipsPicture)
 {

@@ -94,6 +94,62 @@ TEST(Dice, HigherDieIsMarked)
     EXPECT_FALSE(dice.GetDie2().IsHighlighted());
 }
 
+// Switching the option during a roll frames its die to play first at once, the way the
+// roll and its played dice would have framed it; switching it off takes every frame off.
+TEST(Dice, SwitchingTheHighlightOptionMarksTheRollUnderWay)
+{
+    struct Case
+    {
+        const char* what;
+        int first;
+        int second;
+        std::vector<int> used;
+        bool framed1;
+        bool framed2;
+    };
+    const Case cases[] = {
+        {"two dice, the second higher", 2, 6, {}, false, true},
+        {"two dice, the first higher", 5, 3, {}, true, false},
+        {"the higher played", 2, 6, {6}, true, false},
+        {"a double", 4, 4, {}, false, false},
+        {"a double with one move left", 4, 4, {4, 4, 4}, false, true},
+        {"one die only", 3, -1, {}, true, false},
+        {"nothing left", 2, 6, {6, 2}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dice dice;
+        dice.SetHighlightOption(false);
+        dice.SetDice(c.first, c.second);
+        for (const int value : c.used)
+            dice.UseDie(value);
+        ASSERT_FALSE(dice.GetDie1().IsHighlighted() || dice.GetDie2().IsHighlighted());
+        dice.SetHighlightOption(true);
+        EXPECT_EQ(dice.GetDie1().IsHighlighted(), c.framed1);
+        EXPECT_EQ(dice.GetDie2().IsHighlighted(), c.framed2);
+        dice.SetHighlightOption(false);
+        EXPECT_FALSE(dice.GetDie1().IsHighlighted() || dice.GetDie2().IsHighlighted());
+    }
+}
+
+// A logical copy says where the pair stands as its source says it, on a flipped board
+// too: its dice text is what the analysis and the browser show.
+TEST(Dice, ALogicalCopyKeepsThePlaceOfThePair)
+{
+    for (const bool flipped : {false, true})
+        for (const char* text : {"6521R", "6520L", "4122C"}) {
+            SCOPED_TRACE(std::string(text) + (flipped ? " flipped" : ""));
+            Dice dice(nullptr, 10, 50, 20, 20, nullptr);
+            dice.SetGeometry(10, 50, 20, 20, 300);
+            dice.SetFlipped(flipped);
+            ASSERT_TRUE(dice.FromString(text));
+            Dice copy = Dice::FromDice(dice);
+            EXPECT_EQ(copy.GetPlace(), dice.GetPlace());
+            EXPECT_EQ(copy.GetSideFlag(), dice.GetSideFlag());
+            EXPECT_EQ(std::string(copy.ToString()), std::string(dice.ToString()));
+        }
+}
+
 TEST(Dice, TextForms)
 {
     Dice dice;
