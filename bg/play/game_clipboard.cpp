@@ -44,7 +44,7 @@ bool BackgammonGame::PasteBoard()
         return false;
     }
     if (gameRecord) {
-        gameRecord->AddPosition(*board, nullptr, true);
+        gameRecord->SetTurnPosition(*board, playerToMove == player2.get() ? 1 : 0);
         player1->MarkTurnStart();
         player2->MarkTurnStart();
     }

@@ -470,13 +470,38 @@ bool BgGame::RemoveUnrolledRecord()
         return false;
     if (!WaitsForRoll(last->GetDiceString()))
         return false;
+    DropLastRecord();
+    return true;
+}
+
+void BgGame::DropLastRecord()
+{
     records.pop_back();
     const int count = RecordCount();
     if (lastPosition >= count)
         lastPosition = -1;
     if (browsed >= count)
         browsed = -1;
-    return true;
+}
+
+void BgGame::SetTurnPosition(Board& board, int32_t mover)
+{
+    // Steps played on the position that goes are no play of the new one.
+    currentPlay.reset();
+    std::optional<std::string> annotation;
+    const BgBoard* const last = LastAdded();
+    if (!last) {
+        SetStartingPlayer(mover);
+    } else if (PlayerToMoveAfter(RecordCount()) != mover && !last->IsEvent()) {
+        // The last position is the mover's turn already: the new one takes its place,
+        // with the note written on it.
+        annotation = OptionalText(last->GetAnnotation());
+        const int32_t starter = startingPlayer;
+        DropLastRecord();
+        if (records.empty())
+            SetStartingPlayer(starter);
+    }
+    AddPosition(board, annotation ? annotation->c_str() : nullptr, false);
 }
 
 BgBoard* BgGame::GetRecord(int n) const

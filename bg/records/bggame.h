@@ -137,6 +137,10 @@ public:
     const BgBoard* PendingBoard() const { return pending.get(); }
     bool IsOver() const;
     bool RemoveUnrolledRecord();
+    // A position set up during the game (a pasted board) as the turn of mover (0 or 1),
+    // the player to move: it takes the place of that turn's position when the turn has
+    // one, so that counting the positions still tells whose turn each is.
+    void SetTurnPosition(Board& board, int32_t mover);
     // The turn of record n is to be played again: that record and all after it go.
     // Its annotation waits for the position that replaces it, and a game taken back to
     // its first record keeps its starting player.
@@ -247,6 +251,7 @@ private:
     // position's opening roll.
     void StartAsRecorded();
     BgBoard* LastAdded() const { return records.empty() ? nullptr : records.back().get(); }
+    void DropLastRecord();
 
     PlayerRecord* player1 = nullptr;
     PlayerRecord* player2 = nullptr;

@@ -16,12 +16,14 @@
 #include "app/boardview_support.h"
 #include "bg/board/cube.h"
 #include "bg/board/rules.h"
+#include "bg/records/bggame.h"
 #include "bg/records/bgmatch.h"
 #include "bg/ui/staticboard.h"
 #include "common/graphics.h"
 #include "common/staticbitmap.h"
 #include "common/staticgraph.h"
 #include "platform/bitmap.h"
+#include "platform/clipboard.h"
 
 // The board view's dialogs as the user sees them over a match: every text readable and
 // inside its frame.
@@ -366,6 +368,64 @@ TEST_F(AnalysisTextsTest, EveryLineOfTheAnalysisTextsShowsInItsFrame)
     // The game's summary stands on the dialog's face; the match's has its border.
     EXPECT_FALSE(match[0].framed);
     EXPECT_TRUE(match[1].framed);
+}
+
+// Edit > Load board from clipboard leaves the turn with the human: the game browser's
+// last position names the player that the board analysis names, and so it goes on
+// after the pasted roll is played, whenever in the turn the board was pasted.
+TEST_F(AnalysisTextsTest, AfterAPasteTheBrowserNamesThePlayerToPlayAsTheAnalysisDoes)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t seed;
+        bool rolledBefore;
+        const char* dice;
+    };
+    const Case cases[] = {
+        {"before the human's roll", 11, false, "6520L"},
+        {"after the human's roll", 11, true, "6520L"},
+        {"over the opening roll the human won", 2, false, "6520L"},
+        {"a board without dice over the human's roll", 11, true, "7700L"},
+    };
+    const auto lastLine = [](const Seen& seen) { return seen.text.substr(seen.text.rfind('\n') + 1); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BackgammonRules rules = QuietRules();
+        rules.seed = c.seed;
+        rules.doubling = false; // no offer of the computer's waits for an answer
+        StartMatch(rules.GetRulesString());
+        ASSERT_EQ(Match()->PlayerToMove(), Match()->Player1());
+        if (c.rolledBefore && GameBoard()->GetDice().MovesLeft() == 0)
+            ClickDice();
+        Board position;
+        ASSERT_TRUE(position.SetFromStrings("00W1,03B1,05B4,07B3,11W4,12B4,16W3,17W1,18W4,20B1,24B1,25W1",
+                                            c.dice, "0?", nullptr));
+        char text[1024] = {};
+        position.WriteText(text, sizeof text);
+        ASSERT_TRUE(platform::SetClipboardText(text));
+        ASSERT_TRUE(frame()->ChooseMenuItem(306));
+        Pump();
+        for (int turn = 0; turn < 2; ++turn) {
+            if (GameBoard()->GetDice().MovesLeft() == 0)
+                ClickDice();
+            ASSERT_EQ(Match()->PlayerToMove(), Match()->Player1());
+            const std::string analysed = lastLine(Open(400, {220}).at(0));
+            EXPECT_EQ(analysed.rfind("Bashful to play ", 0), 0u) << analysed;
+            EXPECT_EQ(lastLine(Open(103, {220}, {175}).at(0)), analysed) << "turn " << turn;
+            // Each position of the record is a turn with its roll: none stands for a
+            // turn that never was.
+            const BgGame& record = *Match()->GetGameRecord();
+            for (int i = 0; i < record.RecordCount(); ++i) {
+                const BgBoard& position = *record.GetRecord(i);
+                const char* const dice = position.GetDiceString();
+                const char die = position.IsEvent() ? '1' : dice ? dice[0] : '?';
+                EXPECT_TRUE(die >= '1' && die <= '6') << "record " << i << " of " << record.RecordCount();
+            }
+            // The pasted roll played, the computer's turn after it.
+            PlayHumanTurn();
+        }
+    }
 }
 
 TEST_F(AnalysisTextsTest, TextsOfLongNamesScrollToTheirLastLine)

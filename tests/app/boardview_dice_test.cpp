@@ -354,12 +354,11 @@ public:
     void LoadABoardWithTheFacesOfARollPlayed() { LoadBoardWithDice("5200L", false); }
     void PlayFromAPositionRecordedBeforeItsRoll()
     {
+        // The pasted position is recorded as the turn's position before its roll.
         CopyAndPasteBeforeTheRoll();
         const BgGame& record = *Match()->GetGameRecord();
         const int pasted = record.RecordCount() - 1;
         ASSERT_EQ(std::string(record.GetRecord(pasted)->GetDiceString()).substr(0, 2), "//");
-        PlayHumanTurn(Match()->PlayerToMove());
-        PlayHumanTurn(Match()->PlayerToMove());
         dialogtest::Script script(*game(), {[pasted](platform::Dialog& dialog) {
             dialogtest::Click(dialog, 170);
             for (int i = 0; i < pasted; ++i)

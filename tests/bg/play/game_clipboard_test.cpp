@@ -74,11 +74,16 @@ TEST_F(GameClipboardTest, CopiedBoardPastesBackAndIsRecordedWithoutChangingTheTu
 
     SetView(*board, MiddleView(), 0);
     ASSERT_NE(Points(), points);
-    const int records = game->GetGameRecord()->RecordCount();
+    const BgGame& record = *game->GetGameRecord();
+    const int records = record.RecordCount();
+    ASSERT_EQ(record.PlayerToMoveAfter(records - 1), 0);
     ASSERT_TRUE(game->PasteBoard());
     EXPECT_EQ(Points(), points);
-    EXPECT_EQ(game->GetGameRecord()->RecordCount(), records + 1);
-    EXPECT_TRUE(game->GetGameRecord()->GetRecord(records)->IsKept());
+    // The turn under way had its position already: the pasted one takes its place, and
+    // the record still gives the turn to player 1.
+    ASSERT_EQ(record.RecordCount(), records);
+    EXPECT_EQ(std::string(record.GetRecord(records - 1)->GetPointsString()), points);
+    EXPECT_EQ(record.PlayerToMoveAfter(records - 1), 0);
     EXPECT_EQ(game->PlayerToMove(), game->Player1());
     EXPECT_TRUE(game->HumanMustAct());
 }
