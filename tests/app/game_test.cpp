@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/boardview.h"
+#include "app/htmlview.h"
 #include "app/shell_support.h"
 #include "app/view.h"
 #include "bg/board/rules.h"
@@ -15,6 +16,7 @@
 #include "bg/play/challenge.h"
 #include "bg/play/character.h"
 #include "bg/records/bgmatch.h"
+#include "bg/ui/rulesdialog.h"
 #include "common/graphics.h"
 #include "platform/dc.h"
 #include "platform/filedialog.h"
@@ -423,6 +425,53 @@ TEST_F(GameTest, ExitSavesTheMatchUnderWayAndTheSettings)
     EXPECT_TRUE(std::filesystem::exists(folder / "SavedGames" / "LastMatch0.bgm"));
     const std::string ini = (folder / "bg.ini").string();
     EXPECT_EQ(platform::GetProfileString("Rules", "Style", "", ini), "PN");
+}
+
+// The welcome page that Help > General Instructions brings back is made afresh when it
+// is shown: once another match is under way it offers to resume that one, and it still
+// offers the match saved at the last exit, whose file it reads, to reload. The saved
+// match is the one the next start offers to continue.
+TEST_F(GameTest, TheWelcomePageShownAgainTellsOfTheMatchUnderWayAndTheSavedOne)
+{
+    const auto exitAnsweringYes = [this] {
+        dialogtest::Script script(*game(), {[](platform::Dialog& dialog) { dialog.CmOk(); }});
+        frame()->ChooseMenuItem(105);
+    };
+    const auto page = [this] { return game()->GetHtmlView()->GetPageText(); };
+    const auto has = [&page](const char* text) { return page().find(text) != std::string::npos; };
+    Start();
+    game()->NewMatch(HumanAgainstComputer().c_str());
+    Pump();
+    exitAnsweringYes();
+    ASSERT_FALSE(frame()->IsCreated());
+    Stop();
+
+    Game::ResetColdStartForTest();
+    Start();
+    EXPECT_TRUE(has(">Continue current match</a>"));
+    EXPECT_TRUE(has("Bashful (0) vs Automaton (0)"));
+    {
+        dialogtest::Script script(*game(), {[](platform::Dialog& dialog) {
+            dialogtest::SetText(dialog, BgRulesDialog::kPlayer2NameId, "Dopey");
+            dialog.CmOk();
+        }});
+        game()->CmNewMatch();
+    }
+    Pump();
+    ASSERT_EQ(game()->GetCurrentViewType(), BoardViewType);
+    ASSERT_TRUE(frame()->ChooseMenuItem(602));
+    ASSERT_EQ(game()->GetCurrentViewType(), HtmlView);
+    EXPECT_TRUE(has("<a href=#*board>Resume current game</a>"));
+    EXPECT_TRUE(has(">Reload current match</a>"));
+    EXPECT_FALSE(has(">Continue current match</a>"));
+    EXPECT_TRUE(has("Bashful (0) vs Automaton (0)"));
+
+    exitAnsweringYes();
+    Stop();
+    Game::ResetColdStartForTest();
+    Start();
+    EXPECT_TRUE(has(">Continue current match</a>"));
+    EXPECT_TRUE(has("Bashful (0) vs Dopey (0)"));
 }
 
 TEST_F(GameTest, AProgramFolderWithAnAccentKeepsTheLastMatchesInItsOwnFolders)
