@@ -8,6 +8,11 @@ namespace platform {
 
 namespace {
 
+char FoldCase(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 std::map<int, const MenuTemplate*>& MenuRegistry()
 {
     static std::map<int, const MenuTemplate*> registry;
@@ -85,6 +90,43 @@ std::string StripMenuText(const std::string& text)
         result += c;
     }
     return result;
+}
+
+char MarkedLetter(const std::string& text)
+{
+    for (size_t i = 0; i + 1 < text.size() && text[i] != '\t'; ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] == '\t')
+            return 0;
+        if (text[i + 1] != '&')
+            return text[i + 1];
+        ++i;
+    }
+    return 0;
+}
+
+int ItemByFirstLetter(const Menu::Popup& popup, char typed)
+{
+    const char wanted = FoldCase(typed);
+    int chosen = -1;
+    int candidates = 0;
+    for (size_t i = 0; i < popup.items.size(); ++i) {
+        const Menu::Item& item = popup.items[i];
+        if (item.IsSeparator())
+            continue;
+        if (const char marked = MarkedLetter(item.text); marked != 0) {
+            if (FoldCase(marked) == wanted)
+                return -1;
+            continue;
+        }
+        const std::string shown = StripMenuText(item.text);
+        if (!shown.empty() && FoldCase(shown.front()) == wanted) {
+            chosen = static_cast<int>(i);
+            ++candidates;
+        }
+    }
+    return candidates == 1 ? chosen : -1;
 }
 
 } // namespace platform

@@ -72,4 +72,12 @@ void UnregisterMenuTemplate(int id);
 // -> "Load..."); "&&" stands for one '&'.
 std::string StripMenuText(const std::string& text);
 
+// The letter an item's text marks ("L&oad" -> 'o'); 0 when it marks none.
+char MarkedLetter(const std::string& text);
+
+// The item of a pop-up that a typed character chooses although no item marks it: the one
+// item without a marked letter whose text begins with the character, letter case aside.
+// -1 when an item marks the character, or when no item or more than one begins with it.
+int ItemByFirstLetter(const Menu::Popup& popup, char typed);
+
 } // namespace platform

@@ -10,6 +10,7 @@
 #include <QHelpEvent>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
@@ -70,6 +71,45 @@ void DeleteSoon(QObject* object)
     if (object != nullptr)
         object->deleteLater();
 }
+
+// Chooses an item that marks no letter by the first letter of its text, as the menus the
+// program was designed for do. Marked letters stay the toolkit's own.
+class FirstLetterChooser : public QObject
+{
+public:
+    FirstLetterChooser(const Menu::Popup& popup, QMenu* menu) : QObject(menu), popup_(popup), menu_(menu)
+    {
+        menu->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != menu_ || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // With Alt the letter goes on to the menu bar, as the toolkit has it.
+        if ((key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != Qt::NoModifier)
+            return false;
+        const std::string typed = Utf8ToCp1252(key->text().toStdString());
+        if (typed.size() != 1)
+            return false;
+        const int index = ItemByFirstLetter(popup_, typed.front());
+        const QList<QAction*> actions = menu_->actions();
+        if (index < 0 || index >= actions.size() || !actions[index]->isEnabled() ||
+            !actions[index]->isVisible())
+            return false;
+        // The way Enter chooses it: the menus close before the command runs.
+        menu_->setActiveAction(actions[index]);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu_, &enter);
+        return true;
+    }
+
+private:
+    Menu::Popup popup_;
+    QMenu* menu_;
+};
 
 std::function<int(const Menu::Popup&)>& PopupAnswer()
 {
@@ -587,6 +627,7 @@ void Frame::SetMenu(const Menu& menu)
     for (const Menu::Popup* popup : order) {
         QMenu* qmenu = bar->addMenu(ToQt(popup->text));
         d.menus.emplace_back(qmenu);
+        new FirstLetterChooser(*popup, qmenu);
         for (const Menu::Item& item : popup->items) {
             if (item.IsSeparator()) {
                 qmenu->addSeparator();
@@ -918,6 +959,7 @@ int TrackPopupMenu(const Menu::Popup& popup, Window& owner, Point clientPoint)
         chosen = PopupAnswer()(popup);
     } else {
         QMenu menu;
+        new FirstLetterChooser(popup, &menu);
         for (const Menu::Item& item : popup.items) {
             if (item.IsSeparator()) {
                 menu.addSeparator();
