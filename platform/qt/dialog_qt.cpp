@@ -23,6 +23,7 @@
 #include "platform/gdi.h"
 #include "platform/qt/controls_qt.h"
 #include "platform/qt/dialog_qt.h"
+#include "platform/qt/dialogparent_qt.h"
 #include "platform/qt/loop_qt.h"
 #include "platform/qt/window_qt.h"
 #include "platform/resourceerror.h"
@@ -486,11 +487,8 @@ int Dialog::Execute()
     int code = d.endCode;
     if (!d.endRequested) {
         d.running = true;
-        QPointer<DialogShell> shell = d.shell;
-        shell->exec();
+        RunModal(*d.shell);
         d.running = false;
-        if (shell)
-            qt::ShowWindowsUnder(shell->frameGeometry());
         code = d.endCode;
     } else {
         code = d.endCode;

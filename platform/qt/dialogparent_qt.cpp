@@ -1,6 +1,8 @@
 #include "platform/qt/dialogparent_qt.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
@@ -14,6 +16,20 @@ QWidget* DialogParentOf(const Window* window)
         return nullptr;
     QWidget* widget = qt::WidgetOf(*window);
     return widget ? widget->window() : nullptr;
+}
+
+int RunModal(QDialog& dialog)
+{
+    QPointer<QWidget> keyboardOwner = QApplication::activeWindow();
+    if (!keyboardOwner && dialog.parentWidget() != nullptr)
+        keyboardOwner = dialog.parentWidget()->window();
+    QPointer<QDialog> alive = &dialog;
+    const int result = dialog.exec();
+    if (alive)
+        qt::ShowWindowsUnder(alive->frameGeometry());
+    if (keyboardOwner && keyboardOwner->isVisible() && QApplication::activeWindow() != keyboardOwner)
+        keyboardOwner->activateWindow();
+    return result;
 }
 
 void CentreOnScreen(QWidget& widget)

@@ -9,7 +9,6 @@
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/qt/dialogparent_qt.h"
-#include "platform/qt/window_qt.h"
 
 namespace platform {
 namespace {
@@ -130,8 +129,7 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request)
     dialog.resize(dialog.sizeHint());
     CentreOnScreen(dialog);
 
-    const int answer = dialog.exec();
-    qt::ShowWindowsUnder(dialog.frameGeometry());
+    const int answer = RunModal(dialog);
     if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const std::string chosen = dialog.selectedFiles().front().toStdString();

@@ -5,7 +5,6 @@
 
 #include "platform/encoding.h"
 #include "platform/qt/dialogparent_qt.h"
-#include "platform/qt/window_qt.h"
 
 namespace platform {
 namespace {
@@ -84,8 +83,7 @@ MessageAnswer ShowMessageBox(const Window* parent, std::string_view text, std::s
         box.setEscapeButton(QMessageBox::No);
         break;
     }
-    box.exec();
-    qt::ShowWindowsUnder(box.frameGeometry());
+    RunModal(box);
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok:
         return MessageAnswer::Ok;

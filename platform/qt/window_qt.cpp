@@ -571,6 +571,11 @@ void Window::Show(int showCommand)
         w->show();
         break;
     }
+    // A window of its own takes the keyboard as it shows, as on the system the program
+    // was made for; without a window manager nothing else would give it.
+    if (w->isWindow() && showCommand != sw::Hide && showCommand != sw::ShowMinimized &&
+        showCommand != sw::ShowNoActivate)
+        w->activateWindow();
 }
 
 bool Window::IsVisible() const

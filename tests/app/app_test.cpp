@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell_support.h"
+#include "app/usersteps_support.h"
 #include "bg/play/backgammongame.h"
 #include "common/datarepository.h"
 #include "common/fellawaydialog.h"
@@ -180,63 +181,6 @@ TEST_F(AppTest, ClosingAsksAndNoKeepsTheProgramRunning)
     EXPECT_FALSE(frame()->IsCreated());
     EXPECT_TRUE(std::filesystem::exists(folder / "bg.ini"));
     EXPECT_TRUE(game()->IsPaused());
-}
-
-// Plays a user's steps from the running loop: each waits until it can act (a menu shown,
-// a question open) and then acts on the real widgets. The next look is scheduled before a
-// step acts, so that it comes inside the loop of a menu or question that the step opens.
-// A guard ends the loop with a failure code when the steps stall.
-class UserSteps
-{
-public:
-    struct Step
-    {
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-    explicit UserSteps(std::vector<Step> steps) : steps(std::move(steps))
-    {
-        Look();
-        QTimer::singleShot(15000, &guard, [] { platform::Application::Quit(99); });
-    }
-    size_t StepsDone() const { return next; }
-
-private:
-    void Look()
-    {
-        QTimer::singleShot(10, &guard, [this] {
-            Look();
-            if (next < steps.size() && steps[next].ready())
-                steps[next++].act();
-        });
-    }
-    std::vector<Step> steps;
-    size_t next = 0;
-    QObject guard; // the looks and the guard end with the steps
-};
-
-QMainWindow* MainShell()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* shell = qobject_cast<QMainWindow*>(widget); shell != nullptr && shell->isVisible())
-            return shell;
-    return nullptr;
-}
-
-QAction* MenuTitle(QMainWindow* shell, const QString& title)
-{
-    for (QAction* action : shell->menuBar()->actions())
-        if (action->text() == title)
-            return action;
-    return nullptr;
-}
-
-QAction* ItemOf(QMenu* menu, int command)
-{
-    for (QAction* action : menu->actions())
-        if (!action->isSeparator() && action->data().toInt() == command)
-            return action;
-    return nullptr;
 }
 
 TEST_F(AppTest, GameExitFromTheMenuEndsTheProgramWithStatusZero)
