@@ -28,6 +28,7 @@
 #include "common/syshelpers.h"
 #include "platform/application.h"
 #include "platform/dc.h"
+#include "platform/messagebox.h"
 #include "resources/strings.h"
 
 namespace {
@@ -1126,6 +1127,12 @@ bool BoardView::EditStyle(BackgammonRules& rules)
 void BoardView::Warning(const char* text)
 {
     ::Warning(text);
+}
+
+void BoardView::FileWarning(const char* text)
+{
+    platform::ShowMessageBox(DialogParent(), text ? text : "", "Warning", platform::MessageButtons::Ok,
+                             platform::MessageIcon::Warning);
 }
 
 void BoardView::StartNextMatch(BackgammonGame&)

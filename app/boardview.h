@@ -123,6 +123,7 @@ public:
     void ShowMatchType(const BackgammonRules& rules) override;
     bool EditStyle(BackgammonRules& rules) override;
     void Warning(const char* text) override;
+    void FileWarning(const char* text) override;
     void ShowAnalysisDialog(BackgammonGame& game, AnalysisDialog dialog, const char* caption) override;
     void ShowDiceStats(BackgammonGame& game, int32_t seed) override;
     bool ChallengeMatchFinished(BackgammonGame& finished, int32_t localPoints,

@@ -341,7 +341,7 @@ bool BackgammonGame::LoadMatch(const char* path)
         std::string text = "Error loading " + name;
         if (!why.empty())
             text += "\n" + why;
-        host.Warning(text.c_str());
+        host.FileWarning(text.c_str());
         return false;
     };
     if (!path || !::FileExists(path))
@@ -355,7 +355,7 @@ bool BackgammonGame::LoadMatch(const char* path)
         ok = fresh->ImportMat(path);
     } else {
         IDF document(path);
-        ok = !document.IsBad() && fresh->Load(document);
+        ok = fresh->Load(document);
     }
     if (!ok)
         return fail(fresh->LastError());

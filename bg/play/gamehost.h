@@ -135,6 +135,8 @@ public:
     // The style dialog; true when the rules were changed.
     virtual bool EditStyle(BackgammonRules& /*rules*/) { return false; }
     virtual void Warning(const char* text) = 0;
+    // A file the user chose could not be used: a warning that shows its icon.
+    virtual void FileWarning(const char* text) { Warning(text); }
     // Runs the dialog modally with that caption.
     virtual void ShowAnalysisDialog(BackgammonGame& /*game*/, AnalysisDialog /*dialog*/,
                                     const char* /*caption*/)

@@ -1,5 +1,6 @@
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/bitmap.h"
 #include "platform/filedialog.h"
 #include "platform/frame.h"
+#include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "resources/dialogs_game.h"
 
@@ -246,6 +248,56 @@ TEST_F(TextMatchLoadTest, ADamagedTextMatchFileSaysWhereAndKeepsTheMatchInProgre
     EXPECT_EQ(running->GetMatch(), before);
     EXPECT_STREQ(running->Player1()->GetName(), "Bashful");
     EXPECT_NE(frame()->GetStatusBar().GetText(), "Match loaded.");
+}
+
+// Every refused match file: a warning with its icon, the path, and on a second line why.
+TEST_F(TextMatchLoadTest, ARefusedMatchFileIsAWarningWithItsIconThatSaysWhy)
+{
+    StartMatch();
+    const std::filesystem::path saved = folder / "saved.bgm";
+    platform::SetFileDialogHook(
+        [&saved](const platform::FileDialogRequest&) { return std::optional<std::string>(saved.string()); });
+    ASSERT_TRUE(frame()->ChooseMenuItem(202));
+    const auto size = std::filesystem::file_size(saved);
+    ASSERT_GT(size, 100u);
+    std::filesystem::copy_file(saved, folder / "cut.bgm");
+    std::filesystem::resize_file(folder / "cut.bgm", size / 2);
+    {
+        std::ofstream garbage(folder / "garbage.mat", std::ios::binary);
+        garbage << "GIF89a\x01\x02 no match here\n";
+    }
+    std::vector<platform::MessageBoxRequest> shown;
+    platform::SetMessageBoxHook([&shown](const platform::MessageBoxRequest& request) {
+        shown.push_back(request);
+        return platform::MessageAnswer::Ok;
+    });
+    const struct
+    {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"cut.bgm", "The match file is damaged."},
+        {"garbage.mat", "This is not a text match file."},
+        {"missing.bgm", "The match file cannot be found."},
+    };
+    BackgammonGame* running = view->GetCurrentGame();
+    const BgMatch* match = running->GetMatch();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.clear();
+        const std::string path = (folder / c.name).string();
+        platform::SetFileDialogHook(
+            [&path](const platform::FileDialogRequest&) { return std::optional<std::string>(path); });
+        ASSERT_TRUE(frame()->ChooseMenuItem(201));
+        Pump();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].caption, "Warning");
+        EXPECT_EQ(shown[0].text, "Error loading " + path + "\n" + c.why);
+        EXPECT_EQ(shown[0].icon, platform::MessageIcon::Warning);
+        EXPECT_EQ(shown[0].buttons, platform::MessageButtons::Ok);
+        EXPECT_EQ(view->GetCurrentGame(), running);
+        EXPECT_EQ(running->GetMatch(), match);
+    }
 }
 
 // ---- what the board view shows --------------------------------------------------
