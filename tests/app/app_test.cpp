@@ -194,13 +194,7 @@ TEST_F(AppTest, GameExitFromTheMenuEndsTheProgramWithStatusZero)
     };
     for (const Way way : {Way::Mouse, Way::Keyboard}) {
         SCOPED_TRACE(way == Way::Mouse ? "mouse" : "keyboard");
-        if (!std::filesystem::exists(folder / "bg16.png"))
-            CopyAtlas();
-        App::SetProgramDirectoryForTest(folder.string());
-        static char name[] = "varnley";
-        static char* argv[] = {name, nullptr};
-        argc = 1;
-        app = std::make_unique<App>(argc, argv);
+        MakeApp();
         QPointer<QMainWindow> shell;
         QPointer<QMenu> menu;
         QPointer<QWidget> question;

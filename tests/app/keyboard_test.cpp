@@ -102,12 +102,7 @@ protected:
     // it and the program ends. Every step must have run and the status be 0.
     void Run(std::vector<Step> steps)
     {
-        CopyAtlas();
-        App::SetProgramDirectoryForTest(folder.string());
-        static char name[] = "varnley";
-        static char* argv[] = {name, nullptr};
-        argc = 1;
-        app = std::make_unique<App>(argc, argv);
+        MakeApp();
         std::vector<Step> all = {{[this] {
                                       shell = MainShell();
                                       return shell &&

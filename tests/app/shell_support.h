@@ -106,9 +106,9 @@ protected:
         return text.str();
     }
 
-    // Builds the application and its frame; with show, the frame is shown and its
-    // first paint (the cold start) delivered.
-    void Start(bool show = true, bool withAtlas = true)
+    // The application object as the executable makes it over the program folder; its
+    // Run makes and shows the frame.
+    void MakeApp(bool withAtlas = true)
     {
         if (withAtlas && !std::filesystem::exists(folder / "bg16.png"))
             CopyAtlas();
@@ -117,6 +117,13 @@ protected:
         static char* argv[] = {name, nullptr};
         argc = 1;
         app = std::make_unique<App>(argc, argv);
+    }
+
+    // Builds the application and its frame; with show, the frame is shown and its
+    // first paint (the cold start) delivered.
+    void Start(bool show = true, bool withAtlas = true)
+    {
+        MakeApp(withAtlas);
         app->InitMainWindow();
         if (show) {
             frame()->Create();
