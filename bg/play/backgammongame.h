@@ -81,8 +81,9 @@ public:
     void PlayTurns(bool startOfTurn);
     void SwitchPlayer();
     void SetPlayerToMove(Character* player);
-    // After a board, game or match was loaded: the side to move acts (a computer plays
-    // at once, a human is waited for); a game ended after this is scored.
+    // After a board, game or match was loaded, the turn count set to the turns played
+    // before the one to play now: the side to move acts (a computer plays at once, a
+    // human is waited for); a game ended after this is scored.
     void ResumeAfterLoad(Character* toMove);
     // The human to move acts on a position it was given (loaded, pasted or edited).
     // Before its roll it sees blank dice where its turn puts them (in the domino game,
@@ -161,7 +162,8 @@ public:
     std::string GameSummaryText(bool withMatch, const BgGame* record = nullptr) const;
     std::string GameAndMatchSummaryText(const BgGame* record = nullptr) const;
     std::string CubeAnalysisText() const;
-    std::string PositionReportText(Board& position, BgGame* record, int32_t n) const;
+    // The report on the position after the moves, which stands at record n.
+    std::string PositionReportText(Board& position, BgGame* record, int32_t moves, int32_t n) const;
     std::string PositionAfterMoveText(int32_t n) const;
     void ShowHint();
     bool IsHintShown() const { return !hintLines.empty(); }

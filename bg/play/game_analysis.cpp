@@ -105,7 +105,10 @@ const char* BackgammonGame::GetText(int32_t kind, int32_t n)
     case PositionReportTextKind:
         if (!board)
             return nullptr;
-        textBuffer = PositionReportText(*board, gameRecord, turnCount);
+        // The moves played are the turns counted; who is to play and what was last
+        // recorded are read where the game stands in its record.
+        textBuffer = PositionReportText(*board, gameRecord, turnCount,
+                                        gameRecord ? gameRecord->CurrentTurnIndex() : turnCount);
         break;
     case GameAndMatchSummaryTextKind:
         textBuffer = GameAndMatchSummaryText();
@@ -289,12 +292,13 @@ std::string BackgammonGame::CubeAnalysisText() const
     return text;
 }
 
-std::string BackgammonGame::PositionReportText(Board& position, BgGame* record, int32_t n) const
+std::string BackgammonGame::PositionReportText(Board& position, BgGame* record, int32_t moves,
+                                               int32_t n) const
 {
     // Worked on a copy, so that a report on the live board leaves it alone.
     Board copy(position, BoardLogical);
-    std::string text =
-        "After " + (n == 0 ? std::string("no") : std::to_string(n)) + " move" + (n == 1 ? "" : "s") + "\n";
+    std::string text = "After " + (moves == 0 ? std::string("no") : std::to_string(moves)) + " move" +
+                       (moves == 1 ? "" : "s") + "\n";
     bool eventShown = false;
     bool noPosition = false;
     Character* first = player1.get();
@@ -387,7 +391,7 @@ std::string BackgammonGame::PositionAfterMoveText(int32_t n) const
     Board copy(*board, BoardLogical);
     if (gameRecord)
         gameRecord->ShowRecord(copy, n);
-    return PositionReportText(copy, gameRecord, n);
+    return PositionReportText(copy, gameRecord, n, n);
 }
 
 // Hint ---------------------------------------------------------------------------------
@@ -548,6 +552,8 @@ bool BackgammonGame::PlayFromHere(int32_t index)
     // The position comes back with the roll its mover had: the same roll is played
     // again, not a new one.
     Character* const mover = gameRecord->PlayerToMoveAfter(index) == 1 ? player2.get() : player1.get();
+    // The turns played before it: the events among the records are no turns.
+    const int32_t turnsBefore = gameRecord->PositionsBefore(index);
     entry->ApplyTo(*board);
     gameRecord->TakeBackFrom(index);
     const bool rolled = board->GetDice().MovesLeft() > 0;
@@ -570,13 +576,13 @@ bool BackgammonGame::PlayFromHere(int32_t index)
     ShowPipCounts();
     host.Repaint();
     if (rolled && mover->IsHuman()) {
-        turnCount = index;
+        turnCount = turnsBefore;
         HandToHuman();
         return true;
     }
     // The loop counts the turn it starts; a position without a roll starts as any
     // turn does.
-    turnCount = index - 1;
+    turnCount = turnsBefore - 1;
     humanMustAct = false;
     PlayTurns(!rolled);
     return true;

@@ -271,7 +271,8 @@ bool BackgammonGame::LoadGame(const char* path)
     Resize();
     host.Repaint();
     host.SetStatusText(host.MessageText(1015).c_str());
-    turnCount = gameRecord->RecordCount();
+    const int current = gameRecord->CurrentTurnIndex();
+    turnCount = gameRecord->PositionsBefore(current);
     player1->SetGameRecord(gameRecord);
     player2->SetGameRecord(gameRecord);
     player1->MarkTurnStart();
@@ -284,16 +285,8 @@ bool BackgammonGame::LoadGame(const char* path)
         humanMustAct = false;
         return true;
     }
-    const int last = gameRecord->RecordCount() - 1;
-    const bool rolled = board->GetDice().MovesLeft() > 0;
-    int32_t mover = gameRecord->PlayerToMoveAfter(last);
-    if (!rolled && gameRecord->PendingBoard() == nullptr && last >= 0) {
-        // The roll of the last position was played: the other side rolls next.
-        const BgBoard* entry = gameRecord->GetRecord(last);
-        const char* dice = entry ? entry->GetDiceString() : nullptr;
-        if (dice && dice[0] != '7' && dice[0] != '/')
-            mover = gameRecord->PlayerToMoveAfter(last + 1);
-    }
+    // When the roll of the last position was played, the other side rolls next.
+    const int32_t mover = gameRecord->PlayerToMoveAfter(current);
     ResumeAfterLoad(mover == 1 ? player2.get() : player1.get());
     return true;
 }
@@ -421,7 +414,7 @@ bool BackgammonGame::LoadMatch(const char* path)
     ShowLastPosition(*gameRecord);
     Resize();
     host.Repaint();
-    turnCount = gameRecord->RecordCount();
+    turnCount = gameRecord->PositionsBefore(gameRecord->CurrentTurnIndex());
     player1->SetGameRecord(gameRecord);
     player2->SetGameRecord(gameRecord);
     player1->MarkTurnStart();

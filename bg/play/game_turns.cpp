@@ -495,6 +495,8 @@ void BackgammonGame::ResumeAfterLoad(Character* toMove)
         return;
     }
     humanMustAct = false;
+    // The loop counts the turn that it starts.
+    --turnCount;
     PlayTurns(!rolled);
 }
 

@@ -37,6 +37,15 @@ bool WaitsForRoll(const char* dice)
     return dice && (std::strncmp(dice, "77", 2) == 0 || std::strncmp(dice, "//", 2) == 0);
 }
 
+// A position is recorded before its roll is played: its turn is under way while its
+// roll waits or has moves left. Dice whose roll was played leave the next turn to come.
+bool TurnUnderWay(const BgBoard& record)
+{
+    const char* const text = record.GetDiceString();
+    Dice dice;
+    return !record.IsEvent() && (WaitsForRoll(text) || (dice.FromString(text) && dice.MovesLeft() > 0));
+}
+
 bool IsNoName(const std::string& name)
 {
     return name.empty() || name == "&" || records::EqualsNoCase(name.c_str(), "<void>") ||
@@ -565,13 +574,29 @@ int32_t BgGame::EventTypeAt(int n) const
     return record ? record->Type() : -1;
 }
 
-int32_t BgGame::PlayerToMoveAfter(int n) const
+int BgGame::PositionsBefore(int n) const
 {
     int positions = 0;
     for (int i = 0; i < n && i < RecordCount(); ++i)
         if (!records[size_t(i)]->IsEvent())
             ++positions;
-    return ((startingPlayer < 0 ? 0 : startingPlayer) + positions) % 2;
+    return positions;
+}
+
+int32_t BgGame::PlayerToMoveAfter(int n) const
+{
+    return ((startingPlayer < 0 ? 0 : startingPlayer) + PositionsBefore(n)) % 2;
+}
+
+int BgGame::CurrentTurnIndex() const
+{
+    const int last = RecordCount() - 1;
+    if (pending)
+        return RecordCount();
+    if (IsOver())
+        return last;
+    const BgBoard* const record = GetRecord(last);
+    return record && TurnUnderWay(*record) ? last : RecordCount();
 }
 
 void BgGame::StartAsRecorded()
@@ -593,12 +618,8 @@ void BgGame::AgreeWithPlayerToMove(int32_t player)
 {
     const int last = RecordCount() - 1;
     const BgBoard* const record = GetRecord(last);
-    if ((player != 0 && player != 1) || !record || record->IsEvent())
-        return;
     // Only a turn under way names its mover: a played roll leaves open who is next.
-    Dice dice;
-    const char* const text = record->GetDiceString();
-    if (!WaitsForRoll(text) && !(dice.FromString(text) && dice.MovesLeft() > 0))
+    if ((player != 0 && player != 1) || !record || !TurnUnderWay(*record))
         return;
     if (PlayerToMoveAfter(last) != player)
         startingPlayer = startingPlayer == 1 ? 0 : 1;

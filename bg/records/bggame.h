@@ -167,6 +167,13 @@ public:
         keepStartingPlayer = records.empty();
     }
     int32_t PlayerToMoveAfter(int n) const;
+    // The position records among the first n records: the turns begun before record n.
+    int PositionsBefore(int n) const;
+    // Where the turn to play now stands in the record: after every record while a
+    // position waits for its roll; at the ending event of a finished game; at the last
+    // record when it is a position whose turn is under way; else after every record (a
+    // roll was played or a double made, and the next position is still to come).
+    int CurrentTurnIndex() const;
     // The game in progress of a file names its player to move: when the last position
     // is that player's turn under way (its roll waits or is being played), the starting
     // player becomes the one that gives that turn to it.

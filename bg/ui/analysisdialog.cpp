@@ -15,7 +15,7 @@ std::string GameAnalysisSource::AnalysisText(int32_t kind, int32_t index, BgGame
         Board copy(*board, BoardLogical);
         if (!record->ShowRecord(copy, index))
             return {};
-        return game.PositionReportText(copy, record, index);
+        return game.PositionReportText(copy, record, index, index);
     }
     if (kind == AnalysisGameAndMatch && record != nullptr)
         return game.GameAndMatchSummaryText(record);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -203,6 +204,20 @@ protected:
         });
         ASSERT_TRUE(frame()->ChooseMenuItem(103));
         ASSERT_TRUE(clicked);
+    }
+
+    // Analyse > Board: the report that it shows.
+    std::string BoardAnalysis()
+    {
+        std::string text;
+        {
+            const dialogtest::Script script(*game(), {[&text](platform::Dialog& dialog) {
+                text = dialogtest::TextOf(dialog, 220);
+                dialogtest::Click(dialog, platform::IDOK);
+            }});
+            EXPECT_TRUE(frame()->ChooseMenuItem(400));
+        }
+        return text;
     }
 
     // The double events of a record.
@@ -655,4 +670,110 @@ TEST_F(SavedRecordsTest, NamesWithoutAnExtensionGetItInLowerCaseAndUpperCaseOnes
         }
         std::filesystem::remove(folder / c.upper);
     }
+}
+
+// Analyse > Board on a game brought back by Continue, Load match or Load game reads as
+// it did in the live game before: the moves played so far, and the player to move. The
+// turns go on being counted from there (the computer's opening book reads that count).
+TEST_F(SavedRecordsTest, TheBoardAnalysisOfAGameBroughtBackReadsAsBeforeTheSave)
+{
+    const struct
+    {
+        const char* what;
+        int save, load; // 0: Game > Exit, then Continue
+        const char* file;
+    } ways[] = {
+        {"continued", 0, 0, ""},
+        {"match file", 202, 201, "back.bgm"},
+        {"game file", 102, 101, "back.bgg"},
+    };
+    BackgammonRules humanStarts = QuietRules();
+    humanStarts.seed = 12345; // Bashful opens with 6-4
+    const struct
+    {
+        const char* what;
+        std::function<void()> reach;
+        int moves;
+        const char* toPlay;
+    } moments[] = {
+        {"the opening roll to play", [&] { StartMatch(humanStarts.GetRulesString()); }, 0,
+         "\nBashful to play 6,4"},
+        {"the roll after the computer's reply",
+         [&] {
+             StartMatch(humanStarts.GetRulesString());
+             PlayHumanTurn();
+         },
+         2, "\nBashful to play"},
+        // The event of the double stands among the positions of the record.
+        {"the roll after a double and a turn of each",
+         [&] {
+             DoubleBeforeTheRoll();
+             PlayHumanTurn();
+         },
+         3, "\nBashful to play"},
+    };
+    const auto movesLine = [](int moves) {
+        return "After " + (moves == 0 ? std::string("no") : std::to_string(moves)) + " move" +
+               (moves == 1 ? "" : "s") + "\n";
+    };
+    for (const auto& moment : moments) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(moment.what) + ", " + way.what);
+            moment.reach();
+            ASSERT_EQ(Match()->PlayerToMove(), Match()->Player1());
+            const std::string live = BoardAnalysis();
+            EXPECT_EQ(live.rfind(movesLine(moment.moves), 0), 0u) << live;
+            EXPECT_NE(live.find(moment.toPlay), std::string::npos) << live;
+            EXPECT_EQ(Current()->GetTurnCount(), moment.moves);
+
+            if (way.save == 0) {
+                ASSERT_NO_FATAL_FAILURE(ExitAnsweringYes());
+                ASSERT_NO_FATAL_FAILURE(ContinueFromTheWelcomePage());
+            } else {
+                Command(way.save, folder / way.file);
+                // The board is set up elsewhere first, so the load must bring the game back.
+                StartMatch();
+                Command(way.load, folder / way.file);
+                ASSERT_TRUE(boxes.empty()) << boxes.front();
+            }
+            ASSERT_EQ(Match()->PlayerToMove(), Match()->Player1());
+            EXPECT_EQ(BoardAnalysis(), live);
+            EXPECT_EQ(Current()->GetTurnCount(), moment.moves);
+
+            // The human's turn and the computer's reply (whose cube offer, should it
+            // double, is taken): each position recorded before the human's next roll is
+            // a move played.
+            {
+                PressEnterOnDialogs enter;
+                PlayHumanTurn();
+            }
+            ASSERT_EQ(Match()->PlayerToMove(), Match()->Player1());
+            ASSERT_EQ(GameBoard()->GetDice().MovesLeft(), 0);
+            const std::string later = BoardAnalysis();
+            EXPECT_EQ(later.rfind(movesLine(int(RecordedRolls().size())), 0), 0u) << later;
+            EXPECT_GT(RecordedRolls().size(), size_t(moment.moves));
+            EXPECT_NE(later.find("\nBashful to play"), std::string::npos) << later;
+        }
+    }
+}
+
+// Play from here at the human's position after a double: the double is no move, and the
+// report names the human with its roll.
+TEST_F(SavedRecordsTest, PlayFromHereAfterADoubleCountsOnlyTheMovesBeforeThePosition)
+{
+    DoubleBeforeTheRoll();
+    PlayHumanTurn();
+    const BgGame& record = *Match()->GetGameRecord();
+    ASSERT_GE(record.RecordCount(), 3);
+    ASSERT_EQ(record.GetRecord(1)->Type(), CubeDoubled);
+    ASSERT_FALSE(record.GetRecord(2)->IsEvent());
+    const std::string roll = records_test::Str(record.GetRecord(2)->GetDiceString());
+    ASSERT_NO_FATAL_FAILURE(PlayFromHere(2));
+    ASSERT_EQ(Match()->PlayerToMove(), Match()->Player1());
+    EXPECT_EQ(Current()->GetTurnCount(), 1);
+    const std::string report = BoardAnalysis();
+    EXPECT_EQ(report.rfind("After 1 move\n", 0), 0u) << report;
+    EXPECT_NE(report.find("\nBashful to play " + roll.substr(0, 1) + "," + roll.substr(1, 1)),
+              std::string::npos)
+        << report;
 }

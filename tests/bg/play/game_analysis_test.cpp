@@ -186,7 +186,7 @@ TEST_F(GameAnalysisTest, PositionReportOfAnEventNamesIt)
     // Without a position before it the tail says so.
     BgGame onlyEvent(nullptr, 1);
     onlyEvent.AddEvent(CubeDoubled, game->Player1(), 2);
-    const std::string report = game->PositionReportText(*board, &onlyEvent, 0);
+    const std::string report = game->PositionReportText(*board, &onlyEvent, 0, 0);
     EXPECT_EQ(report.substr(report.size() - 2), " e");
 }
 

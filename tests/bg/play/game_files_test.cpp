@@ -183,7 +183,8 @@ TEST_F(GameFilesTest, GameSavedAndLoadedKeepsItsRecordsAndMover)
     EXPECT_EQ(host.LastStatus(), "Board loaded");
     ASSERT_TRUE(other->OwnsGameRecord());
     EXPECT_EQ(other->GetGameRecord()->RecordCount(), game->GetGameRecord()->RecordCount());
-    EXPECT_EQ(other->GetTurnCount(), other->GetGameRecord()->RecordCount());
+    // The roll of the one position is still to play: no move was played before it.
+    EXPECT_EQ(other->GetTurnCount(), 0);
     EXPECT_EQ(Points(*other), Points(*game));
     EXPECT_EQ(other->GetBoard()->GetDice().MovesLeft(), 2);
     EXPECT_EQ(other->PlayerToMove(), other->Player1());

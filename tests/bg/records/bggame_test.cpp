@@ -226,6 +226,55 @@ TEST(BgGame, TheRollAfterAReadPositionWaitingForItKeepsTheStarter)
     EXPECT_EQ(loaded.StartingPlayer(), 1);
 }
 
+// Where the turn to play now stands, and how many turns were begun before it: a
+// position is recorded with its roll before the roll is played, events are no turns.
+TEST(BgGame, TheTurnToPlayStandsAtTheLastPositionOnlyWhileItsTurnIsUnderWay)
+{
+    const struct
+    {
+        const char* records; // r rolled, p its roll played, w waiting for a roll, d double,
+                             // e game won, P a position pending in play
+        int index;
+        int turnsBefore;
+    } cases[] = {
+        {"r", 0, 0},   {"rr", 1, 1},   {"rrP", 2, 2}, {"rp", 2, 2},  {"rw", 1, 1},
+        {"rrd", 3, 2}, {"rrdP", 3, 2}, {"rdr", 2, 1}, {"rre", 2, 2}, {"", 0, 0},
+    };
+    Character ann{"Ann", true, 0, 0, Hardest};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.records);
+        Board board;
+        BgGame game(nullptr, 1);
+        for (const char* kind = c.records; *kind; ++kind) {
+            switch (*kind) {
+            case 'd':
+                game.AddEvent(CubeDoubled, &ann, 1);
+                break;
+            case 'e':
+                game.AddEvent(GameWonSingle, &ann, 1);
+                break;
+            case 'w':
+                // A record waiting for its roll, as a file brings the pending one back.
+                board.GetDice().HideBoth();
+                game.Append(BgBoard::FromBoard(board));
+                break;
+            case 'P':
+                board.GetDice().HideBoth();
+                game.SetPendingBoard(board);
+                break;
+            default:
+                board.GetDice().SetDice(3, 1);
+                if (*kind == 'p')
+                    board.GetDice().ClearMovesLeft();
+                game.AddPosition(board, nullptr, false);
+                break;
+            }
+        }
+        EXPECT_EQ(game.CurrentTurnIndex(), c.index);
+        EXPECT_EQ(game.PositionsBefore(c.index), c.turnsBefore);
+    }
+}
+
 TEST_F(PlayedGame, EventsAfterTheEndAreIgnored)
 {
     EXPECT_TRUE(game.IsOver());

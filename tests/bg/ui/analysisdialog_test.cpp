@@ -105,7 +105,7 @@ TEST(GameAnalysisSourceTest, BrowsesAnotherRecordOnACopyAndPassesTheRestThrough)
     EXPECT_NE(source.AnalysisText(AnalysisBrowsedPosition, 1, &finished).find(copy.GetPointsString()),
               std::string::npos);
     EXPECT_EQ(source.AnalysisText(AnalysisBrowsedPosition, 1, &finished),
-              game.PositionReportText(copy, &finished, 1));
+              game.PositionReportText(copy, &finished, 1, 1));
     EXPECT_EQ(source.AnalysisText(AnalysisBrowsedPosition, 5, &finished), "") << "no such record";
     EXPECT_EQ(game.GetBoard()->GetPointsString(), livePoints) << "the live board stays";
 
