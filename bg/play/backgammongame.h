@@ -225,6 +225,9 @@ private:
     void ShowDiceToRoll();
     bool CheckLostOnTime();
     void MarkCrawfordAtStart();
+    // After a match was loaded: whether its Crawford game was played, as its games and
+    // score tell, and whether the game in progress is that game.
+    void TakeCrawfordFromMatch(bool gameInProgress);
     void RecordPoints();
     void FinishMatchRecord();
     void DrawSeed(bool fromRules);

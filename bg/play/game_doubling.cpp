@@ -109,6 +109,29 @@ void BackgammonGame::MarkCrawfordAtStart()
     }
 }
 
+void BackgammonGame::TakeCrawfordFromMatch(bool gameInProgress)
+{
+    // Scores only grow: a player who stands one point from the match was already there
+    // when the last finished game began, so that game was the Crawford game, unless it is
+    // the one that brought the player there. When the record does not tell who won it,
+    // the Crawford game is still to come.
+    crawfordGame = false;
+    crawfordPlayed = false;
+    if (!rules || !rules->crawford)
+        return;
+    const int32_t games = match ? match->GameCount() : 0;
+    const int32_t oneAway = rules->points - 1;
+    const bool away1 = player1->GetPoints() == oneAway;
+    const bool away2 = player2->GetPoints() == oneAway;
+    const int32_t lastWinner = games > 0 ? match->GetGame(games - 1)->Winner() : 0;
+    crawfordPlayed = lastWinner != 0 && ((away1 && lastWinner != 1) || (away2 && lastWinner != 2));
+    // A game in progress that began with a player one point away is the Crawford game.
+    if (gameInProgress && (away1 || away2) && !crawfordPlayed) {
+        crawfordGame = true;
+        crawfordPlayed = true;
+    }
+}
+
 void BackgammonGame::RecordPoints()
 {
     if (!match)

@@ -46,6 +46,34 @@ bool IsGameEnding(int32_t type)
     return type != PositionRecord && type != CubeDoubled && type != CubeBeavered;
 }
 
+// A text match file holds a match of classic backgammon with the dice, from the standard
+// start, played with the cube under the Crawford rule, of its length and between the
+// players it names: that match goes on. What such a file cannot tell (the look, hints,
+// undo and analysis, the dice and seed options, the engines, and who plays each side)
+// stays as it was.
+BackgammonRules TextMatchRules(const BackgammonRules& current, const BgMatch& match, bool player1Computer,
+                               bool player2Computer)
+{
+    const BackgammonRules standard;
+    BackgammonRules rules = current;
+    rules.points = match.MatchLength();
+    rules.dominoes = standard.dominoes;
+    rules.sameDice = standard.sameDice;
+    rules.SetStartVariant(Standard);
+    rules.fiveCheckerLimit = standard.fiveCheckerLimit;
+    rules.doubling = true;
+    rules.crawford = true;
+    rules.jacoby = standard.jacoby;
+    rules.beavers = standard.beavers;
+    rules.blitz = false;
+    rules.challenge = false;
+    rules.SetPlayer1Name(match.Player1Name());
+    rules.SetPlayer2Name(match.Player2Name());
+    rules.player1Computer = player1Computer;
+    rules.player2Computer = player2Computer;
+    return rules;
+}
+
 } // namespace
 
 // Shared steps -----------------------------------------------------------------------
@@ -374,20 +402,18 @@ bool BackgammonGame::LoadMatch(const char* path)
         fileRules.SetStyleString(rules->GetStyleString());
         ApplyRules(&fileRules, false);
     } else if (imported) {
-        // A text match file gives only its length; the score is what its games gave.
-        BackgammonRules fileRules = *rules;
-        fileRules.points = match->MatchLength();
-        ApplyRules(&fileRules, false);
-    }
-    if (imported) {
-        // The players become the file's, as the players of a match file do.
+        // The players become the file's, as the players of a match file do; the score
+        // is what its games gave.
         player1->SetName(match->Player1Name());
         player2->SetName(match->Player2Name());
         player1->SetPoints(match->Player1Points());
         player2->SetPoints(match->Player2Points());
+        const BackgammonRules fileRules =
+            TextMatchRules(*rules, *match, !player1->IsHuman(), !player2->IsHuman());
+        ApplyRules(&fileRules, false);
     }
     createMatch = false;
-    crawfordPlayed = false;
+    TakeCrawfordFromMatch(inProgress != nullptr);
     if (!inProgress) {
         if (match->IsDecided() || IsMatchFinished()) {
             // A decided match opens for browsing: its last position, nothing to play.

@@ -588,6 +588,34 @@ int32_t BgGame::PlayerToMoveAfter(int n) const
     return ((startingPlayer < 0 ? 0 : startingPlayer) + PositionsBefore(n)) % 2;
 }
 
+int32_t BgGame::Winner() const
+{
+    if (result.winner == 1 || result.winner == 2)
+        return result.winner;
+    const BgBoard* const last = LastAdded();
+    if (!last || !last->IsEvent() || !last->GetPlayerName())
+        return 0;
+    const char* const name = last->GetPlayerName();
+    const bool first = records::EqualsNoCase(name, Player1Name());
+    const bool second = records::EqualsNoCase(name, Player2Name());
+    if (first == second)
+        return 0;
+    const int32_t named = first ? 1 : 2;
+    switch (last->Type()) {
+    case GameWonSingle:
+    case GameWonGammon:
+    case GameWonBackgammon:
+    case CubePassed: // named after the doubler, whom the pass made the winner
+        return named;
+    case GameResigned:
+    case MatchResigned:
+    case LostOnTime:
+        return 3 - named;
+    default:
+        return 0;
+    }
+}
+
 int BgGame::CurrentTurnIndex() const
 {
     const int last = RecordCount() - 1;

@@ -244,6 +244,9 @@ public:
         bool resigned = false;
     };
     const Result& GetResult() const { return result; }
+    // Who won the game (1 or 2): as the text match file told, else as the ending event
+    // names the winner or the loser; 0 when the record does not tell.
+    int32_t Winner() const;
 
     // The XML export of the game in progress.
     bool WriteXml(IDF::Chunk* chunk) const;

@@ -25,6 +25,8 @@
 #include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "resources/dialogs_game.h"
+#include "support/file_text.h"
+#include "tests/bg/records/records_support.h"
 
 namespace {
 
@@ -201,6 +203,15 @@ protected:
         });
         return path.string();
     }
+    // A text match file written into the folder, offered by the file dialog.
+    std::string OfferText(const char* name, const std::string& text)
+    {
+        const std::filesystem::path path = folder / name;
+        test_support::WriteAll(path.string(), text);
+        platform::SetFileDialogHook(
+            [path](const platform::FileDialogRequest&) { return std::optional<std::string>(path.string()); });
+        return path.string();
+    }
     void TearDown() override
     {
         platform::SetFileDialogHook(nullptr);
@@ -208,6 +219,25 @@ protected:
     }
     std::string filter;
 };
+
+// Two games of a 3-point match: Ann wins the first by 2 points (Bob drops her
+// redouble), Bob the second by 1.
+const char* const kAnnLeadsTwoToOne = R"( 3 point match
+
+ Game 1
+ Ann : 0                              Bob : 0
+  1) 31: 8/5 6/5                     42: 24/22 13/9
+  2) 64: 24/18 13/9                  Doubles => 2
+  3)  Takes                          52: 13/8 13/11
+  4)  Doubles => 4                    Drops
+      Wins 2 points
+
+ Game 2
+ Ann : 2                              Bob : 0
+  1) 65: 24/13                       31: 8/5 6/5
+  2) 55: 13/3 13/3
+                                      Wins 1 point
+)";
 
 TEST_F(TextMatchLoadTest, LoadMatchImportsTheWholeMatchWithItsScore)
 {
@@ -230,6 +260,162 @@ TEST_F(TextMatchLoadTest, LoadMatchImportsTheWholeMatchWithItsScore)
     EXPECT_EQ(loaded->GetRules().points, 7);
     EXPECT_NE(loaded->MatchSummaryText().find("Lee, Ann wins the match by 7 points to 1"), std::string::npos)
         << loaded->MatchSummaryText();
+}
+
+// A text match loaded after a match of other rules (dominoes, a start position and a
+// clock, Jacoby and no Crawford rule) goes on as what the file holds: a classic dice
+// match of its length between its players, with the cube and the Crawford rule. The
+// file's names stand on the board, in Options > Match, in the rules and in the saved
+// match; each side is played as before, by the human or by the computer.
+TEST_F(TextMatchLoadTest, ATextMatchGoesOnAsAClassicMatchOfItsPlayers)
+{
+    Board standard(BoardLogical);
+    standard.SetStartVariant(Standard);
+    standard.ResetPosition();
+    const std::string standardStart = standard.GetPointsString();
+    for (const bool humanIsPlayer1 : {true, false}) {
+        SCOPED_TRACE(humanIsPlayer1 ? "the human plays red" : "the human plays white");
+        BackgammonRules before = QuietRules("Bashful", 5);
+        before.dominoes = true;
+        before.sameDice = true;
+        before.startVariant = Nackgammon;
+        before.fiveCheckerLimit = true;
+        before.jacoby = true;
+        before.crawford = false;
+        before.blitz = true;
+        before.blitzMinutes = 5;
+        before.player1Computer = !humanIsPlayer1;
+        before.player2Computer = humanIsPlayer1;
+        StartMatch(before.GetRulesString());
+        ASSERT_TRUE(GameBoard()->IsDominoMode());
+        ASSERT_TRUE(Match()->IsTimerOn());
+
+        OfferText("m1.mat", kAnnLeadsTwoToOne);
+        ASSERT_TRUE(frame()->ChooseMenuItem(201));
+        Pump();
+        ASSERT_TRUE(boxes.empty()) << boxes.front();
+        BackgammonGame* loaded = Match();
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_EQ(loaded->GetMatch()->GameCount(), 2);
+
+        const BackgammonRules& rules = loaded->GetRules();
+        EXPECT_EQ(rules.points, 3);
+        EXPECT_FALSE(rules.dominoes);
+        EXPECT_FALSE(rules.sameDice);
+        EXPECT_EQ(rules.startVariant, Standard);
+        EXPECT_FALSE(rules.fiveCheckerLimit);
+        EXPECT_FALSE(rules.jacoby);
+        EXPECT_TRUE(rules.crawford);
+        EXPECT_TRUE(rules.doubling);
+        EXPECT_FALSE(rules.blitz);
+        EXPECT_STREQ(rules.GetPlayer1Name(), "Ann");
+        EXPECT_STREQ(rules.GetPlayer2Name(), "Bob");
+        EXPECT_EQ(rules.player1Computer, !humanIsPlayer1);
+        EXPECT_EQ(rules.player2Computer, humanIsPlayer1);
+        EXPECT_FALSE(loaded->IsTimerOn());
+
+        // The next game is played with the dice from the standard start, by the same sides.
+        EXPECT_FALSE(GameBoard()->IsDominoMode());
+        EXPECT_NE(GameBoard()->GetCube(), nullptr);
+        const BgGame* next = loaded->GetGameRecord();
+        ASSERT_NE(next, nullptr);
+        ASSERT_GT(next->RecordCount(), 0);
+        EXPECT_EQ(records_test::Str(next->GetRecord(0)->GetPointsString()), standardStart);
+        EXPECT_EQ(records_test::Str(next->GetRecord(0)->GetDominoesString()), "(none)");
+        EXPECT_EQ(loaded->Player1()->IsHuman(), humanIsPlayer1);
+        EXPECT_EQ(loaded->Player2()->IsHuman(), !humanIsPlayer1);
+        EXPECT_TRUE(loaded->HumanMustAct());
+        EXPECT_EQ(loaded->Player1()->LabelText(), "2 - Ann");
+        EXPECT_EQ(loaded->Player2()->LabelText(), "Bob - 1");
+
+        // Options > Match tells the match that is played.
+        std::vector<std::string> shown;
+        {
+            const dialogtest::Script script(*game(), {[&shown](platform::Dialog& dialog) {
+                shown = {dialogtest::TextOf(dialog, 220), dialogtest::TextOf(dialog, 180),
+                         std::to_string(dialogtest::CheckOf(dialog, 130))};
+                dialogtest::Click(dialog, platform::IDOK);
+            }});
+            ASSERT_TRUE(frame()->ChooseMenuItem(500));
+        }
+        EXPECT_EQ(shown,
+                  (std::vector<std::string>{
+                      "Ann vs Bob playing a competitive match of backgammon (standard rules)", "3", "1"}));
+
+        // The match saved now keeps those rules and names.
+        const std::string saved = (folder / "saved.bgm").string();
+        platform::SetFileDialogHook(
+            [saved](const platform::FileDialogRequest&) { return std::optional<std::string>(saved); });
+        ASSERT_TRUE(frame()->ChooseMenuItem(202));
+        platform::SetFileDialogHook(nullptr);
+        BgMatch read;
+        ASSERT_TRUE(read.FromFile(saved.c_str())) << read.LastError();
+        ASSERT_NE(read.GetRules(), nullptr);
+        const BackgammonRules savedRules = BackgammonRules::FromRulesString(read.GetRules());
+        EXPECT_EQ(savedRules.points, 3);
+        EXPECT_FALSE(savedRules.dominoes);
+        EXPECT_STREQ(savedRules.GetPlayer1Name(), "Ann");
+        EXPECT_STREQ(savedRules.GetPlayer2Name(), "Bob");
+        EXPECT_STREQ(read.Player1Name(), "Ann");
+        EXPECT_STREQ(read.Player2Name(), "Bob");
+    }
+}
+
+// The Crawford game of a text match is the game after the one that brought a player
+// to one point from the match, as the file tells it: once it was played the trailer
+// may double again; until then Game > Double is refused.
+TEST_F(TextMatchLoadTest, TheCrawfordGameIsTheOneTheFileImplies)
+{
+    const std::string bobWinsTwo = R"( 3 point match
+
+ Game 1
+ Ann : 0                              Bob : 0
+  1) 31: 8/5 6/5                     42: 24/22 13/9
+  2)  Doubles => 2                    Takes
+  3) 64: 24/18 13/9                   Doubles => 4
+  4)  Drops
+                                      Wins 2 points
+)";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        bool mayDouble;
+    } cases[] = {
+        {"the Crawford game to come", bobWinsTwo, false},
+        {"the Crawford game played", bobWinsTwo + R"(
+ Game 2
+ Ann : 0                              Bob : 2
+  1) 31: 8/5 6/5                     42: 24/22 13/9
+      Wins 1 point
+)",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartMatch();
+        OfferText("crawford.mat", c.text);
+        ASSERT_TRUE(frame()->ChooseMenuItem(201));
+        Pump();
+        ASSERT_TRUE(boxes.empty()) << boxes.front();
+        ASSERT_EQ(Match()->Player2()->GetPoints(), 2);
+        // To the human's turn before its roll; a double of the computer is taken.
+        PressEnterOnDialogs enter;
+        if (GameBoard()->GetDice().MovesLeft() > 0)
+            PlayHumanTurn();
+        ASSERT_EQ(Match()->PlayerToMove(), Match()->Player1());
+        ASSERT_EQ(GameBoard()->GetDice().MovesLeft(), 0);
+        ASSERT_TRUE(frame()->ChooseMenuItem(106));
+        Pump();
+        const std::string refusal = "You can't turn the cube : Crawford rule applies!";
+        // A double allowed is answered by the computer ("Bob accepts the cube at 2." or
+        // the like).
+        const std::string status = frame()->GetStatusBar().GetText();
+        if (c.mayDouble)
+            EXPECT_EQ(status.rfind("Bob ", 0), 0u) << status;
+        else
+            EXPECT_EQ(status, refusal);
+    }
 }
 
 TEST_F(TextMatchLoadTest, ADamagedTextMatchFileSaysWhereAndKeepsTheMatchInProgress)

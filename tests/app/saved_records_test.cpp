@@ -777,3 +777,35 @@ TEST_F(SavedRecordsTest, PlayFromHereAfterADoubleCountsOnlyTheMovesBeforeThePosi
               std::string::npos)
         << report;
 }
+
+// A match saved in its Crawford game and loaded into another match goes on with that
+// game as the Crawford game: the human, who trails, may not double in it.
+TEST_F(SavedRecordsTest, AMatchSavedInItsCrawfordGameKeepsItAfterALoad)
+{
+    StartMatch();
+    // Two games conceded: the computer stands one point from the 3-point match.
+    for (int game = 1; game <= 2; ++game) {
+        if (GameBoard()->GetDice().MovesLeft() == 0)
+            ClickDice();
+        const dialogtest::Script script(*this->game(), {ConcedeGame(), Acknowledge()});
+        ASSERT_TRUE(frame()->ChooseMenuItem(107));
+        Pump();
+        ASSERT_EQ(Current()->GetMatch()->GameCount(), game);
+    }
+    ASSERT_EQ(Current()->Player2()->GetPoints(), 2);
+    ASSERT_TRUE(Current()->IsCrawfordGame(Current()->Player1()));
+    const std::filesystem::path path = folder / "crawford.bgm";
+    Command(202, path);
+    ASSERT_EQ(Status(), "Match saved.");
+
+    StartMatch();
+    Command(201, path);
+    ASSERT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_TRUE(Current()->IsCrawfordGame(Current()->Player1()));
+    if (GameBoard()->GetDice().MovesLeft() > 0)
+        PlayHumanTurn();
+    ASSERT_EQ(Match()->PlayerToMove(), Match()->Player1());
+    ASSERT_EQ(GameBoard()->GetDice().MovesLeft(), 0);
+    ASSERT_TRUE(frame()->ChooseMenuItem(106));
+    EXPECT_EQ(Status(), "You can't turn the cube : Crawford rule applies!");
+}

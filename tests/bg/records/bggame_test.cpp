@@ -275,6 +275,36 @@ TEST(BgGame, TheTurnToPlayStandsAtTheLastPositionOnlyWhileItsTurnIsUnderWay)
     }
 }
 
+// Who won a game, read from its ending event: the event names the winner of a game won
+// or of a passed cube, the loser of a resignation or of a clock run out.
+TEST(BgGame, TheEndingEventTellsTheWinner)
+{
+    const struct
+    {
+        int32_t event;
+        const char* name;
+        int32_t winner;
+    } cases[] = {
+        {GameWonSingle, "Ann", 1},  {GameWonGammon, "bob", 2},   {GameWonBackgammon, "Ann", 1},
+        {CubePassed, "Bob", 2},     {GameResigned, "Ann", 2},    {MatchResigned, "Bob", 1},
+        {LostOnTime, "Ann", 2},     {GameCancelled, "Ann", 0},   {CubeDoubled, "Ann", 0},
+        {GameWonSingle, "Cleo", 0}, {GameWonSingle, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.event) + " " + Str(c.name));
+        Board board;
+        BgGame game(nullptr, 1);
+        game.SetPlayer1Name("Ann");
+        game.SetPlayer2Name("Bob");
+        board.GetDice().SetDice(3, 1);
+        game.AddPosition(board, nullptr, false);
+        game.Append(BgBoard::ForEventByName(c.event, c.name, 1));
+        EXPECT_EQ(game.Winner(), c.winner);
+    }
+    BgGame unfinished(nullptr, 1);
+    EXPECT_EQ(unfinished.Winner(), 0);
+}
+
 TEST_F(PlayedGame, EventsAfterTheEndAreIgnored)
 {
     EXPECT_TRUE(game.IsOver());
