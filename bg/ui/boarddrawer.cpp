@@ -360,6 +360,9 @@ void BoardDrawer::SetX(int32_t newX)
 void BoardDrawer::FitToWindow(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     Layout(right - left, bottom - top - 4);
+    // The domino rows may have come or gone since the last layout of this size: the
+    // full width is that of the board as it now is.
+    DoLayout();
     // Centred in the rectangle it was laid out for, which need not start at the window's edge.
     const int32_t spare = (right - left) - FullWidth();
     SetX(left + (spare > 0 ? spare / 2 : 0));

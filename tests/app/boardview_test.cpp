@@ -327,6 +327,10 @@ TEST_F(TextMatchLoadTest, ATextMatchGoesOnAsAClassicMatchOfItsPlayers)
         EXPECT_TRUE(loaded->HumanMustAct());
         EXPECT_EQ(loaded->Player1()->LabelText(), "2 - Ann");
         EXPECT_EQ(loaded->Player2()->LabelText(), "Bob - 1");
+        // Without the domino rows beside it the board stands in the middle of the view.
+        const platform::Rect area = view->GetDrawer()->GetGeometry().playingArea;
+        EXPECT_LE(std::abs(area.left - (view->GetClientRect().Width() - area.right)), 1)
+            << area.left << " and " << view->GetClientRect().Width() - area.right;
 
         // Options > Match tells the match that is played.
         std::vector<std::string> shown;

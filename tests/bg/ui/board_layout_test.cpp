@@ -256,6 +256,24 @@ TEST(BoardLayout, FitToWindowCentresTheBoardInItsRectangle)
     }
 }
 
+// The domino rows come or go while the window keeps its size (a match of the other
+// kind loaded): the board is centred again, its rows included.
+TEST(BoardLayout, FitToWindowCentresTheBoardWhenTheDominoRowsComeOrGo)
+{
+    for (const bool dominoesAfter : {false, true}) {
+        SCOPED_TRACE(dominoesAfter ? "to dominoes" : "from dominoes");
+        LaidOutBoard laid;
+        laid.board.SetDominoMode(!dominoesAfter);
+        laid.drawer->FitToWindow(10, 0, 710, 484);
+        laid.board.SetDominoMode(dominoesAfter);
+        laid.drawer->FitToWindow(10, 0, 710, 484);
+        const int freeLeft = laid.board.x - 10;
+        const int freeRight = 710 - (laid.board.x + laid.drawer->FullWidth());
+        EXPECT_GE(freeLeft, 0);
+        EXPECT_LE(std::abs(freeLeft - freeRight), 1) << freeLeft << " and " << freeRight;
+    }
+}
+
 TEST(BoardLayout, DominoModeShiftsAndNarrowsTheBoardBetweenTheColumns)
 {
     Board board(BoardAtlas);
