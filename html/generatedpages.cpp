@@ -262,8 +262,11 @@ void GeneratedPages::BrowseGameReport(HTMLCreator& creator, const char* argument
         return;
     }
     WriteHtml(*game, creator, -1);
-    if (index != 0) {
-        const int previous = index == -1 ? match.GameCount() - 1 : index - 1;
+    // The current game follows the finished games; without a game in progress it is
+    // the last of them. A first game has no game before it.
+    const int position = index != -1 ? index : match.GameCount() - (match.HasGameInProgress() ? 0 : 1);
+    const int previous = position - 1;
+    if (previous >= 0) {
         AppendPathLink(body, "?browsegame ", file, GameLinkSuffix(previous).c_str(), true, "Previous Game");
         body.PushChar(' ');
         creator.AddTag("BR");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -234,6 +235,8 @@ private:
     void EnsureCube();
     void NewGameNow(bool startPlaying);
     void MakePlayers();
+    // Runs the step from the event loop, unless this game is gone or replaced by then.
+    void RunLater(std::function<void()> step);
     void RunNextGameLater();
     void LeaveBusy(int32_t& depth);
     bool RefuseWhileBusy();

@@ -416,7 +416,7 @@ bool BackgammonGame::LoadMatch(const char* path)
     TakeCrawfordFromMatch(inProgress != nullptr);
     if (!inProgress) {
         if (match->IsDecided() || IsMatchFinished()) {
-            // A decided match opens for browsing: its last position, nothing to play.
+            // A decided match shows its last position, with nothing to play.
             matchEnded = true;
             gameOver = true;
             humanMustAct = false;
@@ -428,7 +428,13 @@ bool BackgammonGame::LoadMatch(const char* path)
             player2->SetGameRecord(gameRecord);
             if (gameRecord)
                 ShowLastPosition(*gameRecord);
+            ShowPipCounts();
             host.Repaint();
+            // It ends as the end of its last game did: the summary, then a new match.
+            RunLater([this] {
+                ShowMatchSummary();
+                StartNextMatch();
+            });
             return true;
         }
         NewGame(true);

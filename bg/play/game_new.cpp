@@ -56,14 +56,19 @@ void BackgammonGame::LeaveBusy(int32_t& depth)
     });
 }
 
-void BackgammonGame::RunNextGameLater()
+void BackgammonGame::RunLater(std::function<void()> step)
 {
     const std::weak_ptr<bool> token = alive;
     const uint32_t serial = gameSerial;
-    host.Post([this, token, serial]() {
+    host.Post([this, token, serial, step = std::move(step)]() {
         if (!token.expired() && !retired && serial == gameSerial)
-            NewGame(true);
+            step();
     });
+}
+
+void BackgammonGame::RunNextGameLater()
+{
+    RunLater([this] { NewGame(true); });
 }
 
 void BackgammonGame::NewGameNow(bool startPlaying)

@@ -20,6 +20,8 @@
 #include "bg/ui/browsematchdialog.h"
 #include "bg/ui/rulesdialog.h"
 #include "common/fstring.h"
+#include "html/htmllink.h"
+#include "html/htmloutput.h"
 #include "platform/controls.h"
 #include "platform/filedialog.h"
 #include "resources/dialogs_analysis.h"
@@ -191,6 +193,8 @@ TEST_F(BoardViewMatchTest, AfterAbandoningAChallengeTheNextMatchIsAnOrdinaryOne)
         Pump();
         ASSERT_TRUE(Challenges()->IsRunning());
         ASSERT_TRUE(frame()->IsCommandEnabled(902));
+        EXPECT_EQ(frame()->GetCaption().rfind("Beginner Challenge match 2 of ", 0), 0u)
+            << frame()->GetCaption();
         const BackgammonGame* abandoned = Match();
         opened.clear();
         {
@@ -215,8 +219,8 @@ TEST_F(BoardViewMatchTest, AfterAbandoningAChallengeTheNextMatchIsAnOrdinaryOne)
         EXPECT_EQ(Match() != abandoned, startAnother);
         if (startAnother) {
             EXPECT_FALSE(Match()->GetRules().challenge);
-            EXPECT_EQ(frame()->GetCaption(), "Varnley Backgammon");
         }
+        EXPECT_EQ(frame()->GetCaption(), "Varnley Backgammon");
         EXPECT_FALSE(BackgammonRules::FromRulesString(view->GetEntry()->GetRules()).challenge);
 
         opened.clear();
@@ -276,6 +280,127 @@ TEST_F(BoardViewMatchTest, TheSummaryAtTheEndOfAMatchBrowsesAndSavesIt)
     EXPECT_FALSE(reread.HasGameInProgress());
     EXPECT_EQ(reread.Player2Points(), 1);
     EXPECT_EQ(reread.Player1Points(), 0);
+}
+
+// The pages of a saved match lead only to games it has: the current game of a match in
+// its first game has no previous game; after a finished game it leads to that one.
+TEST_F(BoardViewMatchTest, TheCurrentGamePageLeadsOnlyToGamesTheMatchHas)
+{
+    StartMatch();
+    auto* pages = dynamic_cast<HTMLView*>(game()->GetView(HtmlView));
+    ASSERT_NE(pages, nullptr);
+    // The game links of the page shown, as addresses.
+    const auto gameLinks = [pages] {
+        pages->UpdateWindow();
+        std::vector<std::string> found;
+        for (const auto& link : pages->GetOutput()->GetLinks())
+            if (link->GetAddress() && link->StartsWith("?browsegame "))
+                found.push_back(link->GetAddress());
+        return found;
+    };
+    const auto click = [this, pages](const std::string& address) {
+        for (const auto& link : pages->GetOutput()->GetLinks())
+            if (link->GetAddress() && address == link->GetAddress() && link->width > 0) {
+                pages->EvLButtonUp(0, platform::Point(link->x + link->width / 2,
+                                                      link->y + link->height / 2 - pages->scrollY));
+                Pump();
+                return true;
+            }
+        return false;
+    };
+    const struct
+    {
+        const char* file;
+        int finished;
+    } cases[] = {{"first game.bgm", 0}, {"second game.bgm", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (c.finished > 0) {
+            ResignGame({[](Dialog& summary) { dialogtest::Click(summary, platform::IDOK); }});
+            Pump();
+        }
+        ASSERT_EQ(Match()->GetMatch()->GameCount(), c.finished);
+        const std::filesystem::path saved = folder / c.file;
+        AnswerSaveDialogWith(saved);
+        ASSERT_TRUE(frame()->ChooseMenuItem(202));
+        FString encoded;
+        encoded.AppendEncoded(saved.string().c_str());
+        const std::string link = std::string("?browsegame ") + encoded.GetText();
+
+        game()->SwitchView(HtmlView);
+        ASSERT_TRUE(pages->LoadPage(("?browsematch " + std::string(encoded.GetText())).c_str(), false, true,
+                                    false, true));
+        std::vector<std::string> expected;
+        for (int i = 0; i < c.finished; ++i)
+            expected.push_back(link + " " + std::to_string(i));
+        expected.push_back(link + " -1");
+        ASSERT_EQ(gameLinks(), expected);
+
+        ASSERT_TRUE(click(link + " -1")); // Current Game
+        EXPECT_NE(pages->GetPageText().find("current game in match"), std::string::npos);
+        EXPECT_EQ(pages->GetPageText().find("Previous Game") != std::string::npos, c.finished > 0);
+        EXPECT_EQ(gameLinks(),
+                  c.finished > 0 ? std::vector<std::string>{link + " 0"} : std::vector<std::string>{});
+        game()->SwitchView(BoardViewType);
+    }
+}
+
+// A match saved from its summary is decided: loaded again into another match, it shows
+// its last position with the pip counts of that position, and ends as it ended then,
+// with its summary and the new-match dialog, never as a board with nothing to do.
+TEST_F(BoardViewMatchTest, ALoadedDecidedMatchEndsWithItsSummaryAndTheNewMatchDialog)
+{
+    for (const bool startAnother : {false, true}) {
+        SCOPED_TRACE(startAnother ? "another match" : "cancelled");
+        StartMatch(Rules("Bashful", 1));
+        const std::filesystem::path saved = folder / "decided.bgm";
+        AnswerSaveDialogWith(saved);
+        ResignGame({[](Dialog& summary) {
+                        dialogtest::Click(summary, 171);
+                        dialogtest::Click(summary, platform::IDOK);
+                    },
+                    [](Dialog& newMatch) { dialogtest::Click(newMatch, platform::IDOK); }});
+        Pump();
+        ASSERT_TRUE(std::filesystem::exists(saved));
+        ASSERT_NE(Match(), nullptr);
+        ASSERT_FALSE(Match()->IsGameOver());
+        LoadPosition("00W2,05B5,07B3,11W5,12B5,16W3,18W5,22B2", "6120L");
+        const std::string before = Pips();
+        ASSERT_EQ(before, Match()->PipCountText());
+
+        opened.clear();
+        std::string summaryText;
+        {
+            Script script(*game(), {[&](Dialog& summary) {
+                                        opened.push_back(summary.GetResourceId());
+                                        summaryText = TextOf(summary, 220);
+                                        dialogtest::Click(summary, platform::IDOK);
+                                    },
+                                    [&](Dialog& newMatch) {
+                                        opened.push_back(newMatch.GetResourceId());
+                                        if (startAnother)
+                                            dialogtest::Click(newMatch, platform::IDOK);
+                                        else
+                                            newMatch.CmCancel();
+                                    }});
+            AnswerSaveDialogWith(saved);
+            ASSERT_TRUE(frame()->ChooseMenuItem(201));
+            Pump();
+        }
+        EXPECT_EQ(opened, (std::vector<int>{kMatchSummaryDialogId, kNewMatchDialogId}));
+        EXPECT_NE(summaryText.find("Automaton wins the match"), std::string::npos) << summaryText;
+        ASSERT_NE(Match(), nullptr);
+        // The pip counts are those of the board shown: the decided match's last position,
+        // or the start of the new match.
+        EXPECT_EQ(Pips(), Match()->PipCountText());
+        EXPECT_EQ(Match()->IsMatchEnded(), !startAnother);
+        if (!startAnother)
+            EXPECT_NE(Pips(), before);
+        else
+            EXPECT_EQ(Match()->GetMatch()->GameCount(), 0);
+        Stop();
+        Game::ResetColdStartForTest();
+    }
 }
 
 // Each game the browser shows has its own summary and chart: its number, its players'

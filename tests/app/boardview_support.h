@@ -231,7 +231,8 @@ protected:
 };
 
 // Answers every dialog that opens while it lives with its default button, as a user who
-// reads and presses Enter; first it may look at the board behind.
+// reads and presses Enter (or cancels the dialogs named); first it may look at the board
+// behind.
 class PressEnterOnDialogs
 {
 public:
@@ -242,13 +243,18 @@ public:
                 captions.push_back(dialog->GetCaption());
                 if (look)
                     look(*dialog);
-                dialog->PressEnter();
+                if (std::find(cancelled.begin(), cancelled.end(), dialog->GetResourceId()) != cancelled.end())
+                    dialog->CmCancel();
+                else
+                    dialog->PressEnter();
             }
         });
         timer.start(5);
     }
     std::vector<std::string> captions;
     std::function<void(platform::Dialog&)> look;
+    // Templates of the dialogs answered with Cancel instead.
+    std::vector<int> cancelled;
 
 private:
     QTimer timer;

@@ -21,6 +21,7 @@
 #include "html/htmloutput.h"
 #include "platform/filedialog.h"
 #include "platform/frame.h"
+#include "resources/dialogs_game.h"
 #include "support/xml_check.h"
 #include "tests/app/boardview_support.h"
 #include "tests/bg/records/records_support.h"
@@ -375,6 +376,9 @@ TEST_F(SavedRecordsTest, LoadedMatchesAndGames)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // A decided match ends again with its summary; its board stays for the saves.
+        PressEnterOnDialogs answers;
+        answers.cancelled = {kNewMatchDialogId};
         Start();
         game()->NewMatch(HumanAgainstComputer().c_str());
         Pump();

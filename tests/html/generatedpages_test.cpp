@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bg/board/rules.h"
+#include "bg/records/bgmatch.h"
 #include "html/generatedpages.h"
 #include "html/htmlcreator.h"
 #include "tests/bg/pages_support.h"
@@ -229,6 +230,20 @@ TEST_F(GeneratedPagesTest, BrowseGameOfAMatchWithItsNeighbours)
     }
     // The current game of the fixture is the one in progress: five records.
     EXPECT_EQ(Count(Body(&GeneratedPages::BrowseGameReport, Encoded(match)), "<void><BR>\n"), 5);
+
+    // Without a game in progress the current game is the last finished one, and the
+    // game before it is the one before the last.
+    BgMatch finished;
+    ASSERT_TRUE(finished.FromFile(match.c_str())) << finished.LastError();
+    ASSERT_EQ(finished.GameCount(), 2);
+    const std::string decided = folder.File("decided.bgm");
+    ASSERT_TRUE(finished.SaveFile(decided.c_str(), nullptr, nullptr));
+    const std::string current = Body(&GeneratedPages::BrowseGameReport, decided);
+    EXPECT_NE(current.find("<a href=\"?browsegame " + decided + " 0\">Previous Game</a> <BR>\n"),
+              std::string::npos)
+        << current;
+    EXPECT_EQ(Count(current, "Previous Game"), 1);
+    EXPECT_EQ(Count(current, "Next Game"), 0);
 
     EXPECT_EQ(Body(&GeneratedPages::BrowseGameReport, Encoded(match) + " 5"),
               "Browsing game 6 in match \"" + match + "\".<BR>\nCouldn't find game 6 in \"" + match +

@@ -379,7 +379,9 @@ TEST_F(GameFilesTest, RemoteDiceCommandTakesOnlyDieDigits)
 
 namespace {
 
-TEST_F(GameFilesTest, MatchWithoutAGameInProgressGoesOnOrOpensForBrowsingWhenDecided)
+// A decided match ends again as its last game ended it: the summary, then the choice of
+// a new match, once the load has returned; the pip counts are those of the board shown.
+TEST_F(GameFilesTest, MatchWithoutAGameInProgressGoesOnOrEndsWhenDecided)
 {
     const struct
     {
@@ -402,7 +404,20 @@ TEST_F(GameFilesTest, MatchWithoutAGameInProgressGoesOnOrOpensForBrowsingWhenDec
 
         BackgammonGame loaded(host, 0);
         loaded.NewGame(false);
+        host.RunPosted();
+        host.summaries = 0;
+        host.nextMatches = 0;
+        host.indicator = "R:52 W:55";
         ASSERT_TRUE(loaded.LoadMatch(path.c_str()));
+        EXPECT_EQ(host.indicator, loaded.PipCountText());
+        EXPECT_EQ(host.summaries, 0);
+        host.RunPosted();
+        EXPECT_EQ(host.summaries, c.decided ? 1 : 0);
+        EXPECT_EQ(host.nextMatches, c.decided ? 1 : 0);
+        if (c.decided) {
+            EXPECT_EQ(Points(loaded), Points(*source));
+            EXPECT_NE(host.summary.find("wins the match"), std::string::npos) << host.summary;
+        }
         EXPECT_EQ(loaded.Player1()->GetPoints(), c.points1);
         EXPECT_EQ(loaded.Player2()->GetPoints(), 1);
         EXPECT_EQ(loaded.IsGameOver(), c.decided);
