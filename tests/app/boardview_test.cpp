@@ -243,8 +243,18 @@ TEST_F(TextMatchLoadTest, LoadMatchImportsTheWholeMatchWithItsScore)
 {
     StartMatch();
     Offer("export.mat");
-    ASSERT_TRUE(frame()->ChooseMenuItem(201));
-    Pump();
+    // The match is decided: its summary, then the new-match dialog.
+    std::vector<int> opened;
+    {
+        const auto note = [&opened](platform::Dialog& dialog) {
+            opened.push_back(dialog.GetResourceId());
+            dialog.CmCancel();
+        };
+        dialogtest::Script script(*game(), {note, note});
+        ASSERT_TRUE(frame()->ChooseMenuItem(201));
+        Pump();
+    }
+    EXPECT_EQ(opened, (std::vector<int>{kMatchSummaryDialogId, kNewMatchDialogId}));
     EXPECT_NE(filter.find("*.mat"), std::string::npos) << filter;
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_EQ(frame()->GetStatusBar().GetText(), "Match loaded.");

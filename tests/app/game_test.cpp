@@ -22,6 +22,7 @@
 #include "platform/filedialog.h"
 #include "platform/frame.h"
 #include "platform/profile.h"
+#include "resources/dialogs_game.h"
 
 namespace {
 
@@ -319,8 +320,18 @@ TEST_F(GameTest, TheLoadButtonImportsTextMatchFiles)
     boxes.clear();
     offered = (folder / "server.mat").string();
     std::filesystem::copy_file(records / "server.mat", offered);
-    EXPECT_TRUE(game()->EvCommand(112, 0, nullptr));
-    Pump();
+    // The match is decided (3-2 of 3 points): its summary, then the new-match dialog.
+    std::vector<int> opened;
+    {
+        const auto note = [&opened](platform::Dialog& dialog) {
+            opened.push_back(dialog.GetResourceId());
+            dialog.CmCancel();
+        };
+        dialogtest::Script script(*game(), {note, note});
+        EXPECT_TRUE(game()->EvCommand(112, 0, nullptr));
+        Pump();
+    }
+    EXPECT_EQ(opened, (std::vector<int>{kMatchSummaryDialogId, kNewMatchDialogId}));
     platform::SetFileDialogHook(nullptr);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     BackgammonGame* loaded = game()->GetCurrentGame();
