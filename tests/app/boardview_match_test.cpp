@@ -298,7 +298,7 @@ TEST_F(BoardViewMatchTest, TheCurrentGamePageLeadsOnlyToGamesTheMatchHas)
                 found.push_back(link->GetAddress());
         return found;
     };
-    const auto click = [this, pages](const std::string& address) {
+    const auto click = [pages](const std::string& address) {
         for (const auto& link : pages->GetOutput()->GetLinks())
             if (link->GetAddress() && address == link->GetAddress() && link->width > 0) {
                 pages->EvLButtonUp(0, platform::Point(link->x + link->width / 2,
