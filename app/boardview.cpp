@@ -279,11 +279,8 @@ void BoardView::UpdateTitle()
     std::string caption = "Varnley Backgammon";
     if (rules.challenge) {
         const BackgammonChallengeManager* manager = Challenges();
-        // Without a running series (abandoned, or a challenge match loaded from a file)
-        // the match is an ordinary one to the caption.
-        const std::string status = manager ? manager->StatusText() : "Varnley Backgammon Challenge Match";
-        if (!status.empty())
-            caption = status;
+        // A challenge match without a current series has no line: an empty caption.
+        caption = manager ? manager->StatusText() : "Varnley Backgammon Challenge Match";
     }
     if (game && game->GetFrame())
         game->GetFrame()->SetCaption(caption);
@@ -369,7 +366,7 @@ void BoardView::CmAbandonChallenge()
                                 Atlas(), "QuestionMark"))
         return;
     manager->Abandon();
-    // The caption names the series no more, whatever the new-match dialog is answered.
+    // The caption names the abandoned series no more, whatever the new-match dialog is answered.
     UpdateTitle();
     if (currentGame)
         currentGame->RequestNewMatch();

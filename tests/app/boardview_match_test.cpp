@@ -220,7 +220,8 @@ TEST_F(BoardViewMatchTest, AfterAbandoningAChallengeTheNextMatchIsAnOrdinaryOne)
         if (startAnother) {
             EXPECT_FALSE(Match()->GetRules().challenge);
         }
-        EXPECT_EQ(frame()->GetCaption(), "Varnley Backgammon");
+        // The match played on is still a challenge match, now without a series: no line.
+        EXPECT_EQ(frame()->GetCaption(), startAnother ? "Varnley Backgammon" : "");
         EXPECT_FALSE(BackgammonRules::FromRulesString(view->GetEntry()->GetRules()).challenge);
 
         opened.clear();
