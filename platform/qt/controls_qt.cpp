@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -238,8 +239,10 @@ void ControlImpl::Capture()
         strings.clear();
         for (int i = 0; i < list->count(); ++i)
             strings.push_back(FromQt(list->item(i)->text()));
-        selection =
-            list->currentItem() != nullptr && list->currentItem()->isSelected() ? list->currentRow() : -1;
+        // The selected row, not the current one: a mouse press moves the current row before
+        // it selects, a key selects before it moves the current row.
+        const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+        selection = selected.isEmpty() ? -1 : selected.first().row();
         text = selection >= 0 ? strings[static_cast<size_t>(selection)] : std::string();
     }
     enabled = w->isEnabled();

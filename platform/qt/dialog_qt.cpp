@@ -322,11 +322,14 @@ void Dialog::DialogImpl::BuildControls(QWidget* parent)
             list->setSelectionMode(QAbstractItemView::SingleSelection);
             if (c.text != nullptr)
                 list->addItem(ToQt(c.text));
-            QObject::connect(list, &QListWidget::currentRowChanged, context.get(), [this, dialog, id, list] {
-                qt::DispatchScope scope;
-                if (!building && !ProgrammaticChange::Active(list))
-                    dialog->Notify(id, kListSelChange, nullptr);
-            });
+            // The selection, not the current row: a mouse press changes the current row before
+            // the selection, so a handler told then would read the old one.
+            QObject::connect(list, &QListWidget::itemSelectionChanged, context.get(),
+                             [this, dialog, id, list] {
+                                 qt::DispatchScope scope;
+                                 if (!building && !ProgrammaticChange::Active(list))
+                                     dialog->Notify(id, kListSelChange, nullptr);
+                             });
             widget = list;
             break;
         }

@@ -409,17 +409,30 @@ TEST(DialogTest, UserClicksNotifyAndRadioGroupsFollowTheirGroupBoxes)
     EXPECT_FALSE(dialog.Received(132, kButtonClicked));
 }
 
+// The dialog is told of every change of selection, by mouse or key, and reads the new
+// entry when it is told.
 TEST(DialogTest, ListSelectionByTheUserNotifiesTheDialog)
 {
     TestDialog dialog;
-    dialog.names.AddString("Beginner");
-    dialog.names.AddString("Advanced");
+    for (const char* name : {"Beginner", "Novice", "Advanced"})
+        dialog.names.AddString(name);
+    dialog.names.SetSelIndex(0);
+    std::vector<int> seen;
+    dialog.onCommand = [&](int id) {
+        if (id == 201)
+            seen.push_back(dialog.names.GetSelIndex());
+    };
     WhileRunning(dialog, [&] {
-        static_cast<QListWidget*>(WidgetOf(dialog.names))->setCurrentRow(1); // as a click does
+        auto* list = static_cast<QListWidget*>(WidgetOf(dialog.names));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(2)).center());
+        QTest::keyClick(list, Qt::Key_Up);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(1)).center()); // already selected
         dialog.ok.Click();
     });
     dialog.Execute();
-    EXPECT_TRUE(dialog.Received(201, kListSelChange));
+    EXPECT_EQ(seen, (std::vector<int>{2, 1}));
     EXPECT_EQ(dialog.names.GetSelIndex(), 1);
 }
 

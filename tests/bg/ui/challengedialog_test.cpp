@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include <QListWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "bg/play/challenge.h"
 #include "platform/controls.h"
+#include "platform/qt/controls_qt.h"
 #include "platform/window.h"
 #include "resources/dialogs_analysis.h"
 #include "tests/bg/dialogscript.h"
@@ -70,6 +73,24 @@ TEST_F(ChooseChallengeDialogTest, ListsTheSeriesAndShowsTheSelectedOnesSummary)
             dialog.PressEnter();
         }});
     EXPECT_EQ(RunChooseChallengeDialog(&parent, manager), 3);
+}
+
+// The series picked with the mouse or the keys shows its own summary.
+TEST_F(ChooseChallengeDialogTest, TheSummaryFollowsTheMouseAndTheKeys)
+{
+    std::string clicked, keyed;
+    Script script(parent, {[&](Dialog& dialog) {
+                      auto* list = static_cast<QListWidget*>(List(dialog).Impl().widget.data());
+                      QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                        list->visualItemRect(list->item(2)).center());
+                      clicked = TextOf(dialog, 210);
+                      QTest::keyClick(list, Qt::Key_Down);
+                      keyed = TextOf(dialog, 210);
+                      dialog.PressEnter();
+                  }});
+    EXPECT_EQ(RunChooseChallengeDialog(&parent, manager), 3);
+    EXPECT_EQ(clicked, "Novice Challenge  of 8 matches.");
+    EXPECT_EQ(keyed, manager.Nth(3)->Summary());
 }
 
 TEST_F(ChooseChallengeDialogTest, CancelAndEscapeChooseNothing)
