@@ -1,5 +1,7 @@
 #include "bg/ui/staticboard.h"
 
+#include <algorithm>
+
 #include "bg/board/board.h"
 #include "bg/ui/boarddrawer.h"
 #include "platform/dc.h"
@@ -15,6 +17,8 @@ StaticBoard::StaticBoard(platform::Window* parent, const Board& board, int resou
                          GraphicsLoader* pictures)
     : platform::CustomControl(parent, resourceId), atlas(pictures)
 {
+    // What the board leaves of the control is the dialog's own face, as beside any static.
+    SetBkgndColor(platform::GetSysColor(platform::SysColor::BtnFace));
     MakeCopy(board);
 }
 
@@ -70,5 +74,9 @@ void StaticBoard::Paint(platform::DC& dc, bool, const platform::Rect&)
         dc.RestoreBrush();
     }
     drawer->Layout(client.Width(), client.Height());
+    // The board keeps whole columns: what the width leaves over is shared by both sides.
+    const int32_t left = std::max(0, (client.Width() - drawer->FullWidth()) / 2);
+    if (left != copy->x)
+        drawer->SetX(left);
     drawer->Paint(dc);
 }

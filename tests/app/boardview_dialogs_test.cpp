@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,41 @@ TEST_F(BoardDialogsTest, TheRulesOfTheMatchShowEveryOptionReadableWhileNoneCanCh
         }
     });
     EXPECT_GT(disabledTexts, 10) << "the options and the start positions are shown, not changeable";
+}
+
+// Each dialog's board picture stands in the middle of its frame, with the dialog's face
+// on both sides of it.
+TEST_F(BoardDialogsTest, TheBoardPicturesAreCentredInTheirFrames)
+{
+    StartMatch();
+    const platform::Color face = platform::GetSysColor(platform::SysColor::BtnFace);
+    for (const int command : {501, 400, 401, 103}) {
+        SCOPED_TRACE(command);
+        int pictures = 0;
+        WithDialogOf(command, [&](platform::Dialog& dialog) {
+            for (platform::Window* child : dialog.GetChildren()) {
+                auto* board = dynamic_cast<StaticBoard*>(child);
+                if (board == nullptr)
+                    continue;
+                ++pictures;
+                board->UpdateWindow();
+                const platform::Bitmap& surface = board->GetSurface();
+                const int y = surface.Height() / 2;
+                int left = 0;
+                while (left < surface.Width() && surface.GetPixel(left, y) == face)
+                    ++left;
+                int right = 0;
+                while (right < surface.Width() && surface.GetPixel(surface.Width() - 1 - right, y) == face)
+                    ++right;
+                ASSERT_LT(left, surface.Width()) << "the board is drawn";
+                EXPECT_GT(left, 0) << "the face shows on the left";
+                EXPECT_GT(right, 0) << "the face shows on the right";
+                EXPECT_LE(std::abs(left - right), 1) << left << " beside, " << right << " after";
+                EXPECT_LE(left + right, surface.Width() / 8) << "whole columns leave little over";
+            }
+        });
+        EXPECT_EQ(pictures, 1);
+    }
 }
 
 TEST_F(BoardDialogsTest, TheDiceAnalysisChartsShowTheirWholeScaleInInk)
