@@ -709,6 +709,8 @@ bool BoardView::EvCommandEnable(platform::CommandEnabler& ce)
         ce.Enable(g && g->GetRules().HasDoubling() && board && board->GetDice().MovesLeft() == 0 && mayAct);
         return true;
     case kResignGameCommand:
+        ce.Enable(g && board && g->MayResignGame());
+        return true;
     case kResignMatchCommand:
         ce.Enable(g && board && mayAct);
         return true;

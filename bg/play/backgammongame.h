@@ -118,6 +118,8 @@ public:
     // Doubling, resignation and the end of a game.
     void OfferDouble();
     void ResignGame();
+    // A human to move who may act may resign the game, and only to a computer.
+    bool MayResignGame() const;
     void ResignMatch();
     bool IsCrawfordGame(const Character* player) const;
     // winner may be null: decided from the board, or the player to move.

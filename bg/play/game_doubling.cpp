@@ -54,9 +54,18 @@ void BackgammonGame::OfferDouble()
         CheckLostOnTime();
 }
 
-void BackgammonGame::ResignGame()
+bool BackgammonGame::MayResignGame() const
 {
     if (!IsPlaying() || !playerToMove || !playerToMove->IsHuman() || !board || !playerToMove->MayAct())
+        return false;
+    // A human opponent refuses every resignation: the question would lead nowhere.
+    const Character* opponent = playerToMove->GetOpponent();
+    return opponent && !opponent->IsHuman();
+}
+
+void BackgammonGame::ResignGame()
+{
+    if (!MayResignGame())
         return;
     std::string question = "Sure you want to resign";
     const BoardCube* cube = board->GetCube();

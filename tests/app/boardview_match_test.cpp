@@ -404,6 +404,28 @@ TEST_F(BoardViewMatchTest, ALoadedDecidedMatchEndsWithItsSummaryAndTheNewMatchDi
     }
 }
 
+// A game is resigned only to a computer: against a human the menu item is greyed, and
+// the command asks nothing.
+TEST_F(BoardViewMatchTest, ResignGameIsOfferedOnlyAgainstAComputer)
+{
+    for (const bool computer : {true, false}) {
+        SCOPED_TRACE(computer ? "against a computer" : "against a human");
+        BackgammonRules rules = QuietRules();
+        rules.player2Computer = computer;
+        StartMatch(rules.GetRulesString());
+        ASSERT_TRUE(Match()->PlayerToMove()->IsHuman() && Match()->PlayerToMove()->MayAct());
+        EXPECT_EQ(frame()->IsCommandEnabled(107), computer);
+        if (computer)
+            continue;
+        Script script(*game(), {}); // any dialog that opens fails the test
+        EXPECT_FALSE(frame()->ChooseMenuItem(107));
+        view->EvCommand(107, 0, nullptr);
+        Pump();
+        EXPECT_TRUE(Match()->IsPlaying());
+        EXPECT_EQ(Match()->GetMatch()->GameCount(), 0);
+    }
+}
+
 // Each game the browser shows has its own summary and chart: its number, its players'
 // counts and the pip counts of its own positions.
 TEST_F(BoardViewMatchTest, TheMatchBrowserShowsEachGamesOwnSummaryAndChart)

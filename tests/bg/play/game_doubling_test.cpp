@@ -232,7 +232,9 @@ TEST_F(GameDoublingTest, ResigningToAHumanDoesNothing)
 {
     Start(false, StartView());
     host.resignLevel = 2;
+    EXPECT_FALSE(game->MayResignGame());
     game->ResignGame();
+    EXPECT_TRUE(host.questions.empty()) << "no question that would lead nowhere";
     EXPECT_TRUE(game->IsPlaying());
     EXPECT_EQ(game->Player2()->GetPoints(), 0);
     host.resignLevel = 0;
