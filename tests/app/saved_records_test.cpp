@@ -365,7 +365,8 @@ TEST_F(SavedRecordsTest, LoadedMatchesAndGames)
         std::string text; // written when given, else a fixture
     } cases[] = {
         {"a decided text match", 201, "export.mat", ""},
-        {"a text match that goes on", 201, "server.mat", ""},
+        {"a decided text match from a server", 201, "server.mat", ""},
+        {"a text match that goes on", 201, "match25.mat", ""},
         {"a text match ending in a header", 201, "header.mat",
          " 3 point match\n\n Game 1\n Ann : 0                          Bob : 0\n"
          "  1) 31: 8/5 6/5                   52: 13/8 13/11\n"

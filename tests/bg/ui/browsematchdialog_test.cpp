@@ -47,7 +47,7 @@ protected:
                 return "";
             const int n = GameIndex(record);
             // Two pairs of four-digit values: n + 1 and 10 * (n + 1) for each player.
-            char values[17];
+            char values[33]; // room for any int, though each is four digits here
             std::snprintf(values, sizeof values, "%04X%04X%04X%04X", n + 1, n + 1, 10 * (n + 1),
                           10 * (n + 1));
             return "Game*" + std::to_string(n) + " Match*after*" + std::to_string(n) + " " + values;
